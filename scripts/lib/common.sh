@@ -1,0 +1,35 @@
+# Shared by scripts/demo and scripts/test: installs what is missing and builds.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD_DIR="${ZAM_BUILD_DIR:-$ROOT/build}"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages that are not installed yet; apt-get update runs once, only if needed.
+ensure_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  if [ -z "${ZAM_APT_UPDATED:-}" ]; then
+    as_root apt-get update -qq
+    ZAM_APT_UPDATED=1
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+ensure_build_tools() {
+  ensure_packages cmake ninja-build g++ pkg-config nlohmann-json3-dev libstb-dev googletest libgtest-dev libbenchmark-dev
+}
+
+configure_and_build() {
+  ensure_build_tools
+  local editor_flags=(-DZAM_BUILD_EDITOR=OFF)
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${editor_flags[@]}" >/dev/null
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "level-model.hpp"
+
+namespace zam {
+
+struct AttributeImage {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    // width * height pixels as red, green, blue bytes; top row first, left to right.
+    Bytes pixels;
+
+    bool operator==(const AttributeImage&) const = default;
+};
+
+// Blue components that mark a placement pixel; no palette colour uses them.
+inline constexpr std::uint8_t turretMarkerBlue = 230;
+inline constexpr std::uint8_t gateMarkerBlue = 120;
+inline constexpr std::uint8_t objectMarkerBlue = 180;
+inline constexpr std::uint8_t startingPlaceMarkerBlue = 140;
+inline constexpr std::uint8_t teleportMarkerBlue = 190;
+
+bool isMarkerBlue(std::uint8_t blue);
+
+// The marker pixel of a placement of a known kind (0 to 4); "Unknown placement type" otherwise.
+Rgb encodePlacementMarker(const Placement& placement);
+
+// The placement a marker pixel stands for, at (x, y). `colour.blue` must be a marker blue.
+Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y);
+
+AttributeImage readAttributeImage(const std::filesystem::path& path);
+
+// The TGA bytes of the level's cells and placement markers (18-byte header, top-left origin).
+Bytes encodeAttributeImage(const CompiledLevel& level);
+
+void writeAttributeImage(const CompiledLevel& level, const std::filesystem::path& path);
+
+}  // namespace zam

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "level-model.hpp"
+
+namespace zam {
+
+inline constexpr std::string_view levelMagic = "ZAM level file v1.4";
+inline constexpr std::size_t levelHeaderSize = 34;
+inline constexpr std::size_t configBlockOffset = 34;
+inline constexpr std::size_t configBlockSize = 924;
+inline constexpr std::size_t mainPayloadOffset = 958;
+inline constexpr std::size_t placementRecordSize = 20;
+
+struct JpegSize {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+
+    bool operator==(const JpegSize&) const = default;
+};
+
+// Reads a compiled level; fails with one line naming the first broken check.
+CompiledLevel readLevel(const std::filesystem::path& path);
+
+// Decodes the 924-byte config block at `offset`; "Level config is truncated" when it does not fit.
+LevelConfig decodeConfig(std::string_view fileBytes, std::size_t offset);
+
+// Latin-1 bytes up to the first zero (or the whole field) as UTF-8. Never fails.
+std::string decodeLatin1Field(std::string_view field, std::size_t capacity);
+
+// Frame dimensions from the first start-of-frame segment, without decoding image data.
+JpegSize probeJpegSize(std::string_view jpeg);
+
+}  // namespace zam

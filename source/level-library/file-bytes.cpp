@@ -1,0 +1,86 @@
+#include "file-bytes.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace zam {
+
+Bytes readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Could not open " + path.string());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw std::runtime_error("Could not determine size of " + path.string());
+    in.seekg(0, std::ios::beg);
+    Bytes bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && !in.read(bytes.data(), size)) throw std::runtime_error("Could not read " + path.string());
+    return bytes;
+}
+
+namespace {
+
+struct TemporaryFile {
+    std::filesystem::path path;
+    int fd = -1;
+};
+
+TemporaryFile createTemporaryBeside(const std::filesystem::path& target) {
+    std::random_device entropy;
+    const std::filesystem::path directory = target.parent_path();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(entropy());
+        const std::filesystem::path candidate = directory.empty() ? std::filesystem::path(name) : directory / name;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return {candidate, fd};
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+void replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
+                         std::string_view createFailure, std::string_view writeFailure) {
+    // A directory (or other non-file) at the target cannot be opened as a file either.
+    struct stat existing {};
+    const bool targetExists = ::stat(path.c_str(), &existing) == 0;
+    if (targetExists && S_ISDIR(existing.st_mode)) throw std::runtime_error(std::string(createFailure) + path.string());
+
+    TemporaryFile temporary = createTemporaryBeside(path);
+    if (temporary.fd < 0) throw std::runtime_error(std::string(createFailure) + path.string());
+
+    bool ok = true;
+    if (targetExists) ok = ::fchmod(temporary.fd, existing.st_mode & 07777) == 0;
+    ok = ok && writeAll(temporary.fd, bytes) && ::fsync(temporary.fd) == 0;
+    ok = (::close(temporary.fd) == 0) && ok;
+    ok = ok && ::rename(temporary.path.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.path.c_str());
+        throw std::runtime_error(std::string(writeFailure) + path.string());
+    }
+}
+
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    replaceFileContents(path, bytes, "Could not create ", "Could not write ");
+}
+
+}  // namespace zam

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include "level-model.hpp"
+
+namespace zam {
+
+// Reads a whole file in binary mode. Fails with "Could not open ", "Could not determine size of "
+// or "Could not read " followed by the path.
+Bytes readFileBytes(const std::filesystem::path& path);
+
+// Replaces the file at `path` with `bytes`, creating missing parent directories. The bytes go to a
+// temporary file beside the target that is renamed over it only once complete, so a failure leaves
+// any previous file untouched. Fails with "Could not create " or "Could not write " + path.
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace zam
+
+namespace zam {
+
+// The replace-by-rename core of writeFileBytes, for writers with their own failure texts: an open
+// failure raises `createFailure` + path, any later failure `writeFailure` + path. Does not create
+// parent directories.
+void replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
+                         std::string_view createFailure, std::string_view writeFailure);
+
+}  // namespace zam

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "level-model.hpp"
+
+namespace zam {
+
+inline constexpr std::string_view projectFormat = "zam-level-project";
+inline constexpr std::string_view projectExtension = ".videvodo.json";
+
+LevelProject loadProject(const std::filesystem::path& path);
+
+// The exact text saveProject stores: members sorted, two-space indent, trailing newline.
+std::string projectJson(const LevelProject& project, const std::filesystem::path& target);
+
+// Writes the project to `target`; asset paths are stored relative to the target's directory.
+void saveProject(const LevelProject& project, const std::filesystem::path& target);
+
+}  // namespace zam

@@ -1,0 +1,89 @@
+#include "test-support.hpp"
+
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace zam::test {
+
+TempDir::TempDir() {
+    std::random_device entropy;
+    path = std::filesystem::temp_directory_path() / ("zam-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height) {
+    Bytes b = {'\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J', 'F', 'I', 'F', '\x00', '\x01', '\x01', '\x00',
+               '\x00', '\x01', '\x00', '\x01', '\x00', '\x00'};
+    const Bytes frame = {'\xFF', '\xC0', '\x00', '\x11', '\x08',
+                         static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                         static_cast<char>(width >> 8), static_cast<char>(width & 0xFF),
+                         '\x03', '\x01', '\x22', '\x00', '\x02', '\x11', '\x01', '\x03', '\x11', '\x01'};
+    b += frame;
+    b += "\xFF\xD9";
+    return b;
+}
+
+Bytes encodeJpeg(int width, int height, Rgb colour) {
+    std::string pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int i = 0; i < width * height; ++i) {
+        pixels.push_back(static_cast<char>(colour.red));
+        pixels.push_back(static_cast<char>(colour.green));
+        pixels.push_back(static_cast<char>(colour.blue));
+    }
+    Bytes out;
+    auto sink = [](void* context, void* data, int size) {
+        static_cast<Bytes*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_jpg_to_func(sink, &out, width, height, 3, pixels.data(), 90))
+        throw std::runtime_error("stb could not encode a test JPEG");
+    return out;
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("test could not write " + path.string());
+}
+
+Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("test could not read " + path.string());
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void putU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+void putU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getU32(std::string_view bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+CompiledLevel ggLevel(std::uint16_t width, std::uint16_t height, std::uint8_t index) {
+    CompiledLevel level;
+    level.config.mode = LevelMode::Gg;
+    level.width = width;
+    level.height = height;
+    level.attributes.assign(static_cast<std::size_t>(width) * height, static_cast<char>(index));
+    return level;
+}
+
+}  // namespace zam::test

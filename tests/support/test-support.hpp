@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "level-model.hpp"
+
+namespace zam::test {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::filesystem::path path;
+    std::filesystem::path operator/(std::string_view name) const { return path / std::filesystem::path(name); }
+};
+
+// Smallest bytes that probeJpegSize measures as width x height (SOI, an APP0 segment, SOF0, EOI).
+// Not decodable: use encodeJpeg where pixels matter.
+Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height);
+
+// A real, decodable JPEG of one flat colour, written with stb_image_write.
+Bytes encodeJpeg(int width, int height, Rgb colour = {40, 90, 160});
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+Bytes readFile(const std::filesystem::path& path);
+
+void putU16(Bytes& bytes, std::size_t offset, std::uint16_t value);
+void putU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
+std::uint32_t getU32(std::string_view bytes, std::size_t offset);
+
+// A GG level of the given size, filled with `index`, defaults elsewhere.
+CompiledLevel ggLevel(std::uint16_t width, std::uint16_t height, std::uint8_t index = 1);
+
+}  // namespace zam::test
