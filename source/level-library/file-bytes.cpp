@@ -34,7 +34,11 @@ TemporaryFile createTemporaryBeside(const std::filesystem::path& target) {
     std::random_device entropy;
     const std::filesystem::path directory = target.parent_path();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(entropy());
+        // Built piecewise: g++ 12 misreports `"." + string` under -Wrestrict.
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".tmp-";
+        name += std::to_string(entropy());
         const std::filesystem::path candidate = directory.empty() ? std::filesystem::path(name) : directory / name;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return {candidate, fd};
