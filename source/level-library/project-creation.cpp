@@ -1,0 +1,135 @@
+#include "project-creation.hpp"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "attribute-image.hpp"
+#include "compiled-level-file.hpp"
+#include "file-bytes.hpp"
+#include "project-file.hpp"
+
+namespace zam {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path absoluteNormal(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
+
+// Creation never overwrites: anything at `path`, even a directory, stops it.
+void requireAbsent(const fs::path& path, std::string_view message) {
+    std::error_code error;
+    const bool present = fs::exists(path, error);
+    if (error) throw fs::filesystem_error("exists", path, error);
+    if (present) throw std::runtime_error(std::string(message) + path.string());
+}
+
+fs::path assetPath(const fs::path& projectPath, std::string_view suffix) {
+    return projectPath.parent_path() / (assetBaseName(projectPath) + std::string(suffix));
+}
+
+// Reads and measures a JPEG only to prove it is one; the project refers to it where it is.
+JpegSize measureJpeg(const fs::path& path) { return probeJpegSize(readFileBytes(path)); }
+
+CompiledLevel blankLevel(const LevelConfig& config, std::uint16_t width, std::uint16_t height) {
+    CompiledLevel level;
+    level.config = config;
+    level.width = width;
+    level.height = height;
+    level.attributes.assign(std::size_t{width} * height, '\0');
+    return level;
+}
+
+}  // namespace
+
+std::string assetBaseName(const fs::path& projectPath) {
+    const std::string name = projectPath.filename().string();
+    if (name.ends_with(projectExtension))
+        return name.substr(0, name.size() - projectExtension.size());
+    return projectPath.stem().string();
+}
+
+LevelProject createNormalProject(const fs::path& projectPath, const fs::path& visualPath,
+                                 const fs::path& parallaxPath) {
+    LevelProject project;
+    project.projectPath = absoluteNormal(projectPath);
+    requireAbsent(project.projectPath, "Project already exists: ");
+
+    const fs::path visual = absoluteNormal(visualPath);
+    const JpegSize size = measureJpeg(visual);
+
+    const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
+    requireAbsent(attributes, "Attribute image already exists: ");
+
+    fs::create_directories(project.projectPath.parent_path());
+    project.visualPath = visual;
+    project.attributesPath = attributes;
+
+    if (!parallaxPath.empty()) {
+        project.parallaxPath = absoluteNormal(parallaxPath);
+        measureJpeg(project.parallaxPath);
+        project.config.rules.parallax = true;
+    }
+
+    writeAttributeImage(blankLevel(project.config, size.width, size.height), attributes);
+    saveProject(project, project.projectPath);
+    return project;
+}
+
+LevelProject createGgProject(const fs::path& projectPath, std::uint16_t width, std::uint16_t height,
+                             const std::string& theme) {
+    if (width == 0 || height == 0) throw std::runtime_error("GG project dimensions must be non-zero");
+    if (theme.empty()) throw std::runtime_error("GG project theme must not be empty");
+
+    LevelProject project;
+    project.projectPath = absoluteNormal(projectPath);
+    requireAbsent(project.projectPath, "Project already exists: ");
+
+    const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
+    requireAbsent(attributes, "Attribute image already exists: ");
+
+    fs::create_directories(project.projectPath.parent_path());
+    project.attributesPath = attributes;
+    project.config.mode = LevelMode::Gg;
+    project.config.gg.theme = theme;
+
+    writeAttributeImage(blankLevel(project.config, width, height), attributes);
+    saveProject(project, project.projectPath);
+    return project;
+}
+
+LevelProject importLevel(const fs::path& levelPath, const fs::path& projectPath) {
+    LevelProject project;
+    project.projectPath = absoluteNormal(projectPath);
+    requireAbsent(project.projectPath, "Project already exists: ");
+
+    const CompiledLevel level = readLevel(levelPath);
+    const bool normal = level.config.mode == LevelMode::Normal;
+
+    const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
+    const fs::path visual = assetPath(project.projectPath, "-visual.jpg");
+    const fs::path parallax = assetPath(project.projectPath, "-parallax.jpg");
+    requireAbsent(attributes, "Imported asset already exists: ");
+    if (normal) requireAbsent(visual, "Imported asset already exists: ");
+    if (!level.parallaxJpeg.empty()) requireAbsent(parallax, "Imported asset already exists: ");
+
+    fs::create_directories(project.projectPath.parent_path());
+    project.attributesPath = attributes;
+    project.config = level.config;
+
+    // The payloads go out byte for byte; they are never decoded.
+    if (normal) {
+        writeFileBytes(visual, level.visualJpeg);
+        project.visualPath = visual;
+    }
+    if (!level.parallaxJpeg.empty()) {
+        writeFileBytes(parallax, level.parallaxJpeg);
+        project.parallaxPath = parallax;
+    }
+
+    writeAttributeImage(level, attributes);
+    saveProject(project, project.projectPath);
+    return project;
+}
+
+}  // namespace zam
