@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "level-model.hpp"
+
+namespace zam {
+
+// Picture bytes that never change once read: snapshots share them instead of copying.
+using SharedBytes = std::shared_ptr<const Bytes>;
+
+// One complete copy of the editable part of the document. The dimensions, the visual JPEG and the
+// other project paths are not in it: no editor operation changes them.
+struct DocumentSnapshot {
+    AttributeMap attributes;
+    std::vector<Placement> placements;
+    LevelConfig config;
+    std::filesystem::path parallaxPath;
+    SharedBytes parallaxPicture;  // null means no bytes
+};
+
+inline constexpr std::size_t maxUndoSteps = 64;
+
+struct UndoHistory {
+    std::deque<DocumentSnapshot> undoStack;   // newest last, at most 64
+    std::vector<DocumentSnapshot> redoStack;  // newest last
+    DocumentSnapshot saved;                   // the document as last loaded or saved
+};
+
+// The open document and its history.
+struct EditorDocument {
+    LevelProject project;  // its config is brought up to date only when saving
+    CompiledLevel level;   // the document being edited
+    bool modified = false;
+    UndoHistory undo;
+    SharedBytes parallaxCopy;  // kept while parallax is switched off; null means no bytes
+};
+
+// The bytes of a shared picture; empty for null.
+const Bytes& bytesOf(const SharedBytes& bytes);
+
+SharedBytes shareBytes(Bytes bytes);
+
+// Reads the project, builds its level, copies the parallax picture and takes the saved snapshot.
+EditorDocument loadDocument(const std::filesystem::path& projectPath);
+
+DocumentSnapshot takeSnapshot(const EditorDocument& document);
+
+// Equality of the document with a snapshot: cells byte for byte, placements in order, every config
+// field, parallax paths as paths and parallax picture bytes.
+bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& snapshot);
+
+// The comparison that decides the modified flag.
+bool differsFromSaved(const EditorDocument& document);
+
+// The project file's directory and name without a trailing ".videvodo.json" (exact case), plus ".lev".
+std::filesystem::path exportPath(const LevelProject& project);
+
+}  // namespace zam

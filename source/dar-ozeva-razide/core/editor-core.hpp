@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "attribute-overlay.hpp"
+#include "document.hpp"
+#include "editor-session.hpp"
+
+namespace zam {
+
+// Everything of the editor state that needs no window: the window program embeds one of these next to
+// its SDL handles.
+struct EditorCore {
+    EditorDocument document;
+    EditorSession session;
+    AttributeOverlay overlay;
+    std::string title;  // the window title last composed by refreshTitle
+};
+
+// Loads the document, sets the start-up selections, fills the overlay and composes the title "ready".
+// The view is left unfitted: fitting needs the window size (fitView).
+EditorCore openEditorCore(const std::filesystem::path& projectPath);
+
+}  // namespace zam

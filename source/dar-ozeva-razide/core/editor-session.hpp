@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "view-transform.hpp"
+
+namespace zam {
+
+// The sidebar tab that decides what the mouse and most keys do. `GG` only for GG levels.
+enum class EditorMode : std::uint8_t { Terrain = 0, Objects = 1, Rules = 2, GG = 3 };
+
+// What the text entry is editing; while not `None` keyboard text goes to the entry.
+enum class TextEntryKind : std::uint8_t {
+    None = 0,
+    Maker = 1,
+    Email = 2,
+    SignFirstLine = 3,
+    SignSecondLine = 4,
+    ThemeName = 5,
+};
+
+inline constexpr int initialBrushSize = 9;
+inline constexpr int initialOverlayOpacity = 144;
+
+// The editor's interface selections and gesture flags: everything of the editor state that is
+// neither the document nor a window handle. Values are those right after start-up.
+struct EditorSession {
+    bool running = true;
+    bool panning = false;
+    bool painting = false;
+    bool dragging = false;
+    bool dragUndoTaken = false;
+    bool showVisual = true;
+    bool showAttributes = true;
+    bool ggPreviewStale = true;
+
+    EditorMode editorMode = EditorMode::Terrain;
+    ViewTransform view;
+    float sidebarScroll = 0.0f;
+    int brushSize = initialBrushSize;          // 1 to 63, odd
+    int overlayOpacity = initialOverlayOpacity;  // 16 to 255
+    std::uint8_t selectedAttribute = 1;        // palette index
+    std::size_t objectTool = 0;                // object palette row
+    std::optional<std::size_t> selectedPlacement;
+    std::optional<std::size_t> pairingSource;  // teleport waiting for its partner
+    int propertyRow = 0;                       // 0 to 4
+    int ruleRow = 0;                           // 0 to 15
+    std::size_t ggRow = 0;
+
+    TextEntryKind textEntry = TextEntryKind::None;
+    std::string textBuffer;
+    std::size_t textSignIndex = 0;
+};
+
+}  // namespace zam
