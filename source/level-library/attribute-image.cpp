@@ -1,0 +1,209 @@
+#include "attribute-image.hpp"
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+#include "file-bytes.hpp"
+
+namespace zam {
+
+namespace {
+
+constexpr std::size_t headerSize = 18;
+
+// Turret styles are stored as a permuted code so old maps keep their meaning.
+constexpr std::array<std::uint8_t, 7> styleToCode{0, 1, 3, 4, 5, 2, 6};
+constexpr std::array<std::uint8_t, 16> codeToStyle{0, 1, 5, 2, 3, 4, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+
+constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+std::uint16_t readU16(const unsigned char* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// Copies `count` pixels, turning file order blue, green, red into red, green, blue.
+void swapRedBlue(unsigned char* out, const unsigned char* in, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out += 3;
+        in += 3;
+    }
+}
+
+// Same swap, but the row is stored right to left.
+void swapRedBlueMirrored(unsigned char* out, const unsigned char* in, std::size_t count) {
+    const unsigned char* source = in + (count - 1) * 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[0] = source[2];
+        out[1] = source[1];
+        out[2] = source[0];
+        out += 3;
+        source -= 3;
+    }
+}
+
+// Palette colours in file order (blue, green, red) plus a pad byte, so one 4-byte store paints a
+// cell; the pad is overwritten by the next cell.
+using FileColour = std::array<unsigned char, 4>;
+
+std::array<FileColour, paletteSize> fileColours() {
+    std::array<FileColour, paletteSize> colours{};
+    const auto& palette = attributePalette();
+    for (std::size_t i = 0; i < paletteSize; ++i) {
+        const Rgb c = palette[i].colour;
+        colours[i] = {c.blue, c.green, c.red, 0};
+    }
+    return colours;
+}
+
+}  // namespace
+
+bool isMarkerBlue(std::uint8_t blue) {
+    return blue == turretMarkerBlue || blue == gateMarkerBlue || blue == objectMarkerBlue ||
+           blue == startingPlaceMarkerBlue || blue == teleportMarkerBlue;
+}
+
+Rgb encodePlacementMarker(const Placement& placement) {
+    const auto& v = placement.values;
+    switch (static_cast<PlacementKind>(placement.kind)) {
+        case PlacementKind::Turret: {
+            const unsigned code = v[0] < styleToCode.size() ? styleToCode[v[0]] : 6u;
+            return {u8(code | (v[1] << 4)), u8((v[2] & 3u) | (v[3] << 2)), turretMarkerBlue};
+        }
+        case PlacementKind::Gate:
+            return {u8((v[0] & 0x7Fu) | (v[1] << 7)), u8((v[2] & 3u) | ((v[3] & 3u) << 2) | (v[4] << 4)),
+                    gateMarkerBlue};
+        case PlacementKind::Object:
+            return {v[0], u8((v[1] & 7u) | ((v[2] & 3u) << 3) | (v[3] << 5)), objectMarkerBlue};
+        case PlacementKind::StartingPlace:
+            return {v[0], 0, startingPlaceMarkerBlue};
+        case PlacementKind::Teleport:
+            return {u8((v[0] & 0x3Fu) | (v[1] << 6)), v[2], teleportMarkerBlue};
+    }
+    throw std::runtime_error("Unknown placement type");
+}
+
+Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y) {
+    Placement placement;
+    placement.x = x;
+    placement.y = y;
+    auto& v = placement.values;
+    const unsigned red = colour.red;
+    const unsigned green = colour.green;
+    switch (colour.blue) {
+        case turretMarkerBlue:
+            placement.kind = static_cast<std::uint8_t>(PlacementKind::Turret);
+            v = {codeToStyle[red & 0x0F], u8(red >> 4), u8(green & 3), u8(green >> 2), 0};
+            break;
+        case gateMarkerBlue:
+            placement.kind = static_cast<std::uint8_t>(PlacementKind::Gate);
+            v = {u8(red & 0x7F), u8(red >> 7), u8(green & 3), u8((green >> 2) & 3), u8(green >> 4)};
+            break;
+        case objectMarkerBlue:
+            placement.kind = static_cast<std::uint8_t>(PlacementKind::Object);
+            v = {u8(red), u8(green & 7), u8((green >> 3) & 3), u8(green >> 5), 0};
+            break;
+        case startingPlaceMarkerBlue:
+            placement.kind = static_cast<std::uint8_t>(PlacementKind::StartingPlace);
+            v = {u8(red), 0, 0, 0, 0};
+            break;
+        case teleportMarkerBlue:
+            placement.kind = static_cast<std::uint8_t>(PlacementKind::Teleport);
+            v = {u8(red & 0x3F), u8(red >> 6), u8(green), 0, 0};
+            break;
+        default:
+            throw std::invalid_argument("Not a placement marker colour");
+    }
+    return placement;
+}
+
+AttributeImage readAttributeImage(const std::filesystem::path& path) {
+    const Bytes file = readFileBytes(path);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    if (file.size() < headerSize || bytes[1] != 0 || bytes[2] != 2 || bytes[16] != 24)
+        throw std::runtime_error("Attribute map must be an uncompressed 24-bit true-color TGA");
+
+    AttributeImage image;
+    image.width = readU16(bytes + 12);
+    image.height = readU16(bytes + 14);
+    if (image.width == 0 || image.height == 0) throw std::runtime_error("Attribute TGA has invalid dimensions");
+
+    // 64-bit arithmetic: a hostile header may claim far more pixels than the file holds.
+    const std::uint64_t width = image.width;
+    const std::uint64_t height = image.height;
+    const std::uint64_t start = headerSize + bytes[0];
+    const std::uint64_t pixelBytes = width * height * 3;
+    if (file.size() < start + pixelBytes) throw std::runtime_error("Attribute TGA pixel data is truncated");
+
+    image.pixels.resize(pixelBytes);
+    auto* out = reinterpret_cast<unsigned char*>(image.pixels.data());
+    const unsigned char* in = bytes + start;
+    const std::uint8_t descriptor = bytes[17];
+    const bool topOrigin = (descriptor & 0x20) != 0;
+    const bool mirrored = (descriptor & 0x10) != 0;
+    const std::size_t rowBytes = width * 3;
+
+    if (topOrigin && !mirrored) {
+        swapRedBlue(out, in, width * height);
+        return image;
+    }
+    for (std::uint64_t row = 0; row < height; ++row) {
+        const std::uint64_t target = topOrigin ? row : height - 1 - row;
+        unsigned char* destination = out + target * rowBytes;
+        const unsigned char* source = in + row * rowBytes;
+        if (mirrored)
+            swapRedBlueMirrored(destination, source, width);
+        else
+            swapRedBlue(destination, source, width);
+    }
+    return image;
+}
+
+Bytes encodeAttributeImage(const CompiledLevel& level) {
+    const std::uint64_t cellCount = std::uint64_t{level.width} * level.height;
+    if (level.attributes.size() != cellCount) throw std::runtime_error("Cannot save a TGA with mismatched dimensions");
+
+    const std::size_t size = headerSize + cellCount * 3;
+    // One spare byte lets every cell be painted with a single 4-byte store.
+    Bytes out(size + 1, '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+    bytes[2] = 2;
+    bytes[12] = u8(level.width);
+    bytes[13] = u8(level.width >> 8);
+    bytes[14] = u8(level.height);
+    bytes[15] = u8(level.height >> 8);
+    bytes[16] = 24;
+    bytes[17] = 0x20;
+
+    const auto colours = fileColours();
+    const auto* cells = reinterpret_cast<const unsigned char*>(level.attributes.data());
+    unsigned char* pixel = bytes + headerSize;
+    for (std::size_t i = 0; i < cellCount; ++i, pixel += 3) {
+        const unsigned index = cells[i];
+        if (index > lastPaletteIndex) throw std::runtime_error("Attribute palette index is out of range");
+        std::memcpy(pixel, colours[index].data(), 4);
+    }
+
+    for (const Placement& placement : level.placements) {
+        if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height)
+            throw std::runtime_error("Cannot save an out-of-bounds placement");
+        const Rgb marker = encodePlacementMarker(placement);
+        const std::size_t cell = static_cast<std::size_t>(placement.y) * level.width + static_cast<std::size_t>(placement.x);
+        unsigned char* target = bytes + headerSize + cell * 3;
+        target[0] = marker.blue;
+        target[1] = marker.green;
+        target[2] = marker.red;
+    }
+
+    out.resize(size);
+    return out;
+}
+
+void writeAttributeImage(const CompiledLevel& level, const std::filesystem::path& path) {
+    writeFileBytes(path, encodeAttributeImage(level));
+}
+
+}  // namespace zam

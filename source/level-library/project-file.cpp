@@ -1,0 +1,279 @@
+#include "project-file.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "file-bytes.hpp"
+
+namespace zam {
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// A number as read from the file, without any narrowing yet. `outside` marks a value no
+// conversion target could hold (a negative integer, or a float beyond 64 bits).
+struct WideNumber {
+    std::uint64_t value = 0;
+    bool negative = false;
+    bool outside = false;
+};
+
+// The library's own type error for `value`; called only where the type is already known to be wrong.
+template <typename Wanted>
+[[noreturn]] void raiseTypeError(const Json& value) {
+    (void)value.get<Wanted>();
+    throw std::logic_error("JSON type check passed unexpectedly");
+}
+
+const Json& requireObject(const Json& value) {
+    if (!value.is_object()) raiseTypeError<Json::object_t>(value);
+    return value;
+}
+
+// The member `key` of `parent`, or nullptr when absent. The parent must be an object.
+const Json* findMember(const Json& parent, const char* key) {
+    requireObject(parent);
+    const auto it = parent.find(key);
+    return it == parent.end() ? nullptr : &*it;
+}
+
+const Json& objectMember(const Json& parent, const char* key, const Json& empty) {
+    const Json* member = findMember(parent, key);
+    return member ? requireObject(*member) : empty;
+}
+
+std::string stringMember(const Json& parent, const char* key, std::string fallback) {
+    const Json* member = findMember(parent, key);
+    return member ? member->get<std::string>() : fallback;
+}
+
+bool boolMember(const Json& parent, const char* key, bool fallback) {
+    const Json* member = findMember(parent, key);
+    return member ? member->get<bool>() : fallback;
+}
+
+// Reads a number without undefined conversions: floats are cut toward zero and whatever lies
+// beyond 64 bits is flagged instead of converted. Booleans count as 1 and 0 where allowed.
+WideNumber readNumber(const Json& value, bool acceptBoolean) {
+    switch (value.type()) {
+        case Json::value_t::number_unsigned:
+            return {value.get<std::uint64_t>(), false, false};
+        case Json::value_t::number_integer: {
+            const std::int64_t number = value.get<std::int64_t>();
+            if (number < 0) return {0, true, false};
+            return {static_cast<std::uint64_t>(number), false, false};
+        }
+        case Json::value_t::number_float: {
+            const double cut = std::trunc(value.get<double>());
+            if (cut == 0.0) return {};
+            if (!(cut > 0.0)) return {0, true, false};
+            if (!(cut < 18446744073709551616.0)) return {0, false, true};
+            return {static_cast<std::uint64_t>(cut), false, false};
+        }
+        case Json::value_t::boolean:
+            if (acceptBoolean) return {value.get<bool>() ? 1u : 0u, false, false};
+            raiseTypeError<std::uint64_t>(value);
+        default:
+            raiseTypeError<std::uint64_t>(value);
+    }
+}
+
+bool fitsIn(const WideNumber& number, std::uint64_t maximum) {
+    return !number.negative && !number.outside && number.value <= maximum;
+}
+
+std::uint8_t byteMember(const Json& parent, const char* key, std::uint8_t fallback) {
+    const Json* member = findMember(parent, key);
+    if (!member) return fallback;
+    const WideNumber number = readNumber(*member, true);
+    if (!fitsIn(number, 255)) throw std::runtime_error(std::string(key) + " must be between 0 and 255");
+    return static_cast<std::uint8_t>(number.value);
+}
+
+std::array<std::uint8_t, 3> waterRgbMember(const Json& rules, std::array<std::uint8_t, 3> fallback) {
+    const Json* member = findMember(rules, "waterRgb");
+    if (!member) return fallback;
+    if (!member->is_array()) raiseTypeError<Json::array_t>(*member);
+    // Every element is converted before the count and range are judged, as a whole-array read would.
+    std::vector<WideNumber> numbers;
+    for (const Json& element : *member) numbers.push_back(readNumber(element, true));
+    const auto fail = [] { return std::runtime_error("waterRgb must contain three byte values"); };
+    if (numbers.size() != 3) throw fail();
+    std::array<std::uint8_t, 3> rgb{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!fitsIn(numbers[i], 255)) throw fail();
+        rgb[i] = static_cast<std::uint8_t>(numbers[i].value);
+    }
+    return rgb;
+}
+
+std::uint32_t seedMember(const Json& gg, std::uint32_t fallback) {
+    const Json* member = findMember(gg, "randomSeed");
+    if (!member) return fallback;
+    const WideNumber number = readNumber(*member, false);
+    if (!fitsIn(number, std::numeric_limits<std::uint32_t>::max()))
+        throw std::runtime_error("randomSeed exceeds uint32 range");
+    return static_cast<std::uint32_t>(number.value);
+}
+
+bool versionIsOne(const Json& root) {
+    const Json* member = findMember(root, "version");
+    if (!member) return false;
+    const WideNumber number = readNumber(*member, true);
+    return !number.negative && !number.outside && number.value == 1;
+}
+
+std::vector<SignText> signTextsMember(const Json& gg) {
+    std::vector<SignText> signs;
+    const Json* member = findMember(gg, "signTexts");
+    if (!member || member->is_null()) return signs;
+    if (!member->is_array()) raiseTypeError<Json::array_t>(*member);
+    for (const Json& element : *member)
+        signs.push_back({stringMember(element, "first", ""), stringMember(element, "second", "")});
+    return signs;
+}
+
+fs::path resolveAsset(const std::string& text, const fs::path& projectDirectory) {
+    if (text.empty()) return {};
+    const fs::path asset(std::u8string(text.begin(), text.end()));
+    return asset.is_absolute() ? asset : projectDirectory / asset;
+}
+
+std::string assetString(const fs::path& asset, const fs::path& target) {
+    if (asset.empty()) return "";
+    fs::path result = asset;
+    std::error_code error;
+    const fs::path assetForm = fs::weakly_canonical(asset, error);
+    if (!error) {
+        const fs::path targetAbsolute = fs::absolute(target, error);
+        if (!error) {
+            const fs::path directoryForm = fs::weakly_canonical(targetAbsolute.parent_path(), error);
+            if (!error) {
+                const fs::path relative = assetForm.lexically_relative(directoryForm);
+                // No common root: keep the absolute form, which loading accepts as it is.
+                result = relative.empty() ? assetForm : relative;
+            }
+        }
+    }
+    const std::u8string utf8 = result.u8string();
+    std::string text(utf8.begin(), utf8.end());
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
+}  // namespace
+
+LevelProject loadProject(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("Could not open project " + path.string());
+    Json root;
+    in >> root;
+
+    const std::string format = stringMember(root, "format", "");
+    const bool supportedVersion = versionIsOne(root);
+    if (format != projectFormat || !supportedVersion)
+        throw std::runtime_error("Unsupported ZAM level project format/version");
+
+    LevelProject project;
+    project.projectPath = fs::absolute(path).lexically_normal();
+    const fs::path directory = project.projectPath.parent_path();
+
+    const Json empty = Json::object();
+    const Json& assets = objectMember(root, "assets", empty);
+    project.visualPath = resolveAsset(stringMember(assets, "visual", ""), directory);
+    project.attributesPath = resolveAsset(stringMember(assets, "attributes", ""), directory);
+    project.parallaxPath = resolveAsset(stringMember(assets, "parallax", ""), directory);
+
+    LevelConfig& config = project.config;
+    config.mode = stringMember(root, "mode", "normal") == "gg" ? LevelMode::Gg : LevelMode::Normal;
+
+    const Json& metadata = objectMember(root, "metadata", empty);
+    config.maker = stringMember(metadata, "maker", config.maker);
+    config.email = stringMember(metadata, "email", config.email);
+
+    const Json& rulesJson = objectMember(root, "rules", empty);
+    LevelRules& rules = config.rules;
+    rules.parallax = boolMember(rulesJson, "parallax", !project.parallaxPath.empty());
+    rules.civilians = byteMember(rulesJson, "civilians", rules.civilians);
+    rules.bombing = byteMember(rulesJson, "bombing", rules.bombing);
+    rules.waterRgb = waterRgbMember(rulesJson, rules.waterRgb);
+    rules.disableRunningWater = boolMember(rulesJson, "disableRunningWater", rules.disableRunningWater);
+    rules.gravityTenths = byteMember(rulesJson, "gravityTenths", rules.gravityTenths);
+    rules.resistanceTenths = byteMember(rulesJson, "resistanceTenths", rules.resistanceTenths);
+    rules.collisionDamageTenths = byteMember(rulesJson, "collisionDamageTenths", rules.collisionDamageTenths);
+    rules.bouncingTenths = byteMember(rulesJson, "bouncingTenths", rules.bouncingTenths);
+    rules.ambient = byteMember(rulesJson, "ambient", rules.ambient);
+    rules.parallaxAftertouch = byteMember(rulesJson, "parallaxAftertouch", rules.parallaxAftertouch);
+
+    const Json& ggJson = objectMember(root, "gg", empty);
+    GgSettings& gg = config.gg;
+    gg.theme = stringMember(ggJson, "theme", gg.theme);
+    gg.shape = boolMember(ggJson, "shape", gg.shape);
+    gg.repairDensity = byteMember(ggJson, "repairDensity", gg.repairDensity);
+    gg.stuffDensity = byteMember(ggJson, "stuffDensity", gg.stuffDensity);
+    gg.signDensity = byteMember(ggJson, "signDensity", gg.signDensity);
+    gg.randomSeed = seedMember(ggJson, gg.randomSeed);
+    gg.signTexts = signTextsMember(ggJson);
+    return project;
+}
+
+std::string projectJson(const LevelProject& project, const fs::path& target) {
+    const LevelConfig& config = project.config;
+    const LevelRules& rules = config.rules;
+    const GgSettings& gg = config.gg;
+
+    Json signs = Json::array();
+    for (const SignText& sign : gg.signTexts) signs.push_back({{"first", sign.first}, {"second", sign.second}});
+
+    Json root = Json::object();
+    root["format"] = projectFormat;
+    root["version"] = 1;
+    root["mode"] = config.mode == LevelMode::Gg ? "gg" : "normal";
+    root["assets"] = {
+        {"visual", assetString(project.visualPath, target)},
+        {"attributes", assetString(project.attributesPath, target)},
+        {"parallax", assetString(project.parallaxPath, target)},
+    };
+    root["metadata"] = {{"maker", config.maker}, {"email", config.email}};
+    root["rules"] = {
+        {"parallax", rules.parallax},
+        {"civilians", rules.civilians},
+        {"bombing", rules.bombing},
+        {"waterRgb", Json::array({rules.waterRgb[0], rules.waterRgb[1], rules.waterRgb[2]})},
+        {"disableRunningWater", rules.disableRunningWater},
+        {"gravityTenths", rules.gravityTenths},
+        {"resistanceTenths", rules.resistanceTenths},
+        {"collisionDamageTenths", rules.collisionDamageTenths},
+        {"bouncingTenths", rules.bouncingTenths},
+        {"ambient", rules.ambient},
+        {"parallaxAftertouch", rules.parallaxAftertouch},
+    };
+    root["gg"] = {
+        {"theme", gg.theme},
+        {"shape", gg.shape},
+        {"repairDensity", gg.repairDensity},
+        {"stuffDensity", gg.stuffDensity},
+        {"signDensity", gg.signDensity},
+        {"randomSeed", gg.randomSeed},
+        {"signTexts", signs},
+    };
+    return root.dump(2) + "\n";
+}
+
+void saveProject(const LevelProject& project, const fs::path& target) {
+    const std::string text = projectJson(project, target);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path());
+    replaceFileContents(target, text, "Could not save project ", "Could not save project ");
+}
+
+}  // namespace zam
