@@ -15,6 +15,7 @@ inline constexpr std::size_t configBlockOffset = 34;
 inline constexpr std::size_t configBlockSize = 924;
 inline constexpr std::size_t mainPayloadOffset = 958;
 inline constexpr std::size_t placementRecordSize = 20;
+inline constexpr std::size_t maxRunLength = 1023;
 
 struct JpegSize {
     std::uint16_t width = 0;
@@ -31,6 +32,13 @@ LevelConfig decodeConfig(std::string_view fileBytes, std::size_t offset);
 
 // Latin-1 bytes up to the first zero (or the whole field) as UTF-8. Never fails.
 std::string decodeLatin1Field(std::string_view field, std::size_t capacity);
+
+// Bounds-checked little-endian reads; "Unexpected end of data while reading uint16" / "uint32" past the end.
+std::uint16_t loadLittleEndian16(std::string_view bytes, std::uint64_t offset);
+std::uint32_t loadLittleEndian32(std::string_view bytes, std::uint64_t offset);
+
+// Decodes the run-length attribute section that starts at `offset` into exactly `cellCount` cells.
+AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount);
 
 // Frame dimensions from the first start-of-frame segment, without decoding image data.
 JpegSize probeJpegSize(std::string_view jpeg);

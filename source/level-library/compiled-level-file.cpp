@@ -1,0 +1,235 @@
+#include "compiled-level-file.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "file-bytes.hpp"
+
+namespace zam {
+
+namespace {
+
+// Every size and offset below is 64-bit: the file's own 32-bit fields added together must never wrap
+// into a check that passes.
+
+constexpr std::uint64_t parallaxOffsetField = 22 + 4;
+constexpr std::uint64_t placementOffsetField = 22 + 8;
+constexpr std::uint64_t ggDimensionsSize = 4;
+
+std::uint8_t byteAt(std::string_view bytes, std::uint64_t offset) {
+    return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(offset)]);
+}
+
+[[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
+
+bool isLevelHeader(std::string_view bytes) {
+    return bytes.size() >= mainPayloadOffset && bytes.substr(0, levelMagic.size()) == levelMagic &&
+           bytes.substr(levelMagic.size(), 3) == "\r\n\x1A";
+}
+
+std::string_view slice(std::string_view bytes, std::uint64_t from, std::uint64_t to) {
+    return bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+constexpr std::uint8_t endCode = 0xFF;
+
+std::uint64_t runLength(std::uint8_t code, std::uint8_t quarters) {
+    return std::uint64_t{quarters} * 4 + (code & 3u);
+}
+
+// The section cannot reach `cellCount` even if every pair were a maximal run, so the answer is known
+// without allocating. Still walk the pairs, because an invalid index or an empty run before that point
+// is the message such a file gets; a run past the map cannot happen, since all runs together fall short.
+[[noreturn]] void rejectShortSection(std::string_view bytes, std::uint64_t offset) {
+    for (std::uint64_t p = offset; bytes.size() - p >= 2; p += 2) {
+        const std::uint8_t code = byteAt(bytes, p);
+        if (code == endCode) break;
+        if (code / 4 > lastPaletteIndex) fail("Level RLE contains an invalid palette index");
+        if (runLength(code, byteAt(bytes, p + 1)) == 0) fail("Level RLE run exceeds attribute dimensions");
+    }
+    fail("Level RLE does not fill its declared dimensions");
+}
+
+AttributeMap allocateCells(std::size_t count) {
+    AttributeMap cells;
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    // Every cell is overwritten by a run before it is read, so skip the zero fill.
+    cells.resize_and_overwrite(count, [](char*, std::size_t n) { return n; });
+#else
+    cells.resize(count);
+#endif
+    return cells;
+}
+
+}  // namespace
+
+std::uint16_t loadLittleEndian16(std::string_view bytes, std::uint64_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 2) fail("Unexpected end of data while reading uint16");
+    return static_cast<std::uint16_t>(byteAt(bytes, offset) | (byteAt(bytes, offset + 1) << 8));
+}
+
+std::uint32_t loadLittleEndian32(std::string_view bytes, std::uint64_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 4) fail("Unexpected end of data while reading uint32");
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | byteAt(bytes, offset + static_cast<std::uint64_t>(i));
+    return value;
+}
+
+std::string decodeLatin1Field(std::string_view field, std::size_t capacity) {
+    field = field.substr(0, std::min(capacity, field.size()));
+    field = field.substr(0, field.find('\0'));
+    std::string text;
+    text.reserve(field.size() * 2);
+    for (const char c : field) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 0x80) {
+            text.push_back(c);
+        } else {
+            text.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            text.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return text;
+}
+
+LevelConfig decodeConfig(std::string_view fileBytes, std::size_t offset) {
+    if (offset > fileBytes.size() || fileBytes.size() - offset < configBlockSize) fail("Level config is truncated");
+    const std::string_view block = fileBytes.substr(offset, configBlockSize);
+    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(block[i]); };
+    const auto text = [&](std::size_t i, std::size_t capacity) {
+        return decodeLatin1Field(block.substr(i, capacity), capacity);
+    };
+
+    LevelConfig config;
+    config.maker = text(0, 128);
+    config.email = text(128, 128);
+    LevelRules& rules = config.rules;
+    rules.parallax = at(256) != 0;
+    rules.civilians = at(257);
+    rules.bombing = at(258);
+    rules.waterRgb = {at(259), at(260), at(261)};
+    rules.disableRunningWater = at(262) != 0;
+    rules.gravityTenths = at(263);
+    rules.resistanceTenths = at(264);
+    rules.collisionDamageTenths = at(265);
+    rules.bouncingTenths = at(266);
+    rules.ambient = at(267);
+    rules.parallaxAftertouch = at(268);
+    config.mode = at(269) != 0 ? LevelMode::Gg : LevelMode::Normal;
+    GgSettings& gg = config.gg;
+    gg.theme = text(270, 128);
+    gg.shape = at(398) != 0;
+    gg.repairDensity = at(399);
+    gg.stuffDensity = at(400);
+    gg.signDensity = at(401);
+    gg.randomSeed = loadLittleEndian32(block, 404);
+    const std::size_t signCount = std::min<std::size_t>(at(920), maxSignTexts);
+    for (std::size_t i = 0; i < signCount; ++i)
+        gg.signTexts.push_back({text(408 + 32 * i, 16), text(424 + 32 * i, 16)});
+    return config;
+}
+
+JpegSize probeJpegSize(std::string_view jpeg) {
+    const std::uint64_t n = jpeg.size();
+    if (n < 4 || byteAt(jpeg, 0) != 0xFF || byteAt(jpeg, 1) != 0xD8) fail("Asset is not a JPEG file");
+    const char* const lost = "JPEG dimensions could not be recovered";
+    if (n < 6) fail(lost);
+    std::uint64_t p = 2;
+    do {
+        if (byteAt(jpeg, p) != 0xFF) {
+            ++p;
+            continue;
+        }
+        std::uint64_t m = p;
+        while (m < n && byteAt(jpeg, m) == 0xFF) ++m;
+        if (m >= n) fail(lost);
+        const std::uint8_t marker = byteAt(jpeg, m);
+        if (marker >= 0xD0 && marker <= 0xD9) {
+            p = m + 1;
+            continue;
+        }
+        if (m + 3 > n) fail(lost);
+        const std::uint64_t length = std::uint64_t{byteAt(jpeg, m + 1)} * 256 + byteAt(jpeg, m + 2);
+        if (length < 2 || m + 1 + length > n) fail(lost);
+        const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (isFrame && length >= 7) {
+            return {static_cast<std::uint16_t>(byteAt(jpeg, m + 6) * 256 + byteAt(jpeg, m + 7)),
+                    static_cast<std::uint16_t>(byteAt(jpeg, m + 4) * 256 + byteAt(jpeg, m + 5))};
+        }
+        p = m + 1 + length;
+    } while (p + 4 <= n);
+    fail(lost);
+}
+
+AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount) {
+    offset = std::min<std::uint64_t>(offset, fileBytes.size());
+    if ((fileBytes.size() - offset) / 2 * maxRunLength < cellCount) rejectShortSection(fileBytes, offset);
+
+    AttributeMap cells = allocateCells(static_cast<std::size_t>(cellCount));
+    char* const out = cells.data();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(fileBytes.data()) + offset;
+    const auto* const end = reinterpret_cast<const std::uint8_t*>(fileBytes.data()) + fileBytes.size();
+    std::uint64_t filled = 0;
+    for (; end - p >= 2; p += 2) {
+        const std::uint8_t code = p[0];
+        if (code == endCode) break;
+        if (code / 4 > lastPaletteIndex) fail("Level RLE contains an invalid palette index");
+        const std::uint64_t run = runLength(code, p[1]);
+        if (run == 0 || run > cellCount - filled) fail("Level RLE run exceeds attribute dimensions");
+        std::memset(out + filled, code / 4, static_cast<std::size_t>(run));
+        filled += run;
+    }
+    if (filled != cellCount) fail("Level RLE does not fill its declared dimensions");
+    return cells;
+}
+
+CompiledLevel readLevel(const std::filesystem::path& path) {
+    const Bytes file = readFileBytes(path);
+    const std::string_view bytes = file;
+    if (!isLevelHeader(bytes)) fail("Not a ZAM v1.4 level");
+
+    const std::uint64_t mainOffset = loadLittleEndian32(bytes, 22);
+    const std::uint64_t parallaxOffset = loadLittleEndian32(bytes, parallaxOffsetField);
+    const std::uint64_t placementOffset = loadLittleEndian32(bytes, placementOffsetField);
+    if (mainOffset != mainPayloadOffset || parallaxOffset < mainOffset || placementOffset < parallaxOffset ||
+        placementOffset + 4 > bytes.size())
+        fail("Level contains invalid section offsets");
+
+    CompiledLevel level;
+    level.config = decodeConfig(bytes, configBlockOffset);
+
+    if (level.config.mode == LevelMode::Gg) {
+        if (parallaxOffset != mainPayloadOffset + ggDimensionsSize) fail("GG level dimensions payload is malformed");
+        level.width = loadLittleEndian16(bytes, mainPayloadOffset);
+        level.height = loadLittleEndian16(bytes, mainPayloadOffset + 2);
+    } else {
+        level.visualJpeg = slice(bytes, mainOffset, parallaxOffset);
+        const JpegSize size = probeJpegSize(level.visualJpeg);
+        level.width = size.width;
+        level.height = size.height;
+    }
+    level.parallaxJpeg = slice(bytes, parallaxOffset, placementOffset);
+
+    const std::uint64_t count = loadLittleEndian32(bytes, placementOffset);
+    const std::uint64_t recordsStart = placementOffset + 4;
+    if (count > maxPlacements || recordsStart + placementRecordSize * count > bytes.size())
+        fail("Level placement section is malformed");
+    level.placements.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t record = recordsStart + placementRecordSize * i;
+        Placement placement;
+        placement.x = static_cast<std::int32_t>(loadLittleEndian32(bytes, record));
+        placement.y = static_cast<std::int32_t>(loadLittleEndian32(bytes, record + 4));
+        placement.kind = byteAt(bytes, record + 8);
+        for (std::size_t slot = 0; slot < placement.values.size(); ++slot)
+            placement.values[slot] = byteAt(bytes, record + 9 + slot);
+        level.placements.push_back(placement);
+    }
+
+    const std::uint64_t cellCount = std::uint64_t{level.width} * level.height;
+    level.attributes = decodeAttributes(bytes, recordsStart + placementRecordSize * count, cellCount);
+    return level;
+}
+
+}  // namespace zam
