@@ -1,0 +1,167 @@
+#include "validation.hpp"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+
+#include "legacy-text.hpp"
+
+namespace zam {
+namespace {
+
+constexpr std::size_t wideFieldCapacity = 128;
+constexpr std::size_t signFieldCapacity = 16;
+constexpr int teleportNumbers = 64;
+constexpr int maxWallSegments = 16;
+
+void addError(Diagnostics& findings, std::string message) {
+    findings.push_back({Severity::Error, std::move(message)});
+}
+
+void addWarning(Diagnostics& findings, std::string message) {
+    findings.push_back({Severity::Warning, std::move(message)});
+}
+
+// Follows symbolic links; a missing file is an answer, any other status failure is raised.
+bool isExistingRegularFile(const std::filesystem::path& path) {
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::status(path));
+}
+
+bool turretValuesValid(const Placement& placement) {
+    const auto& v = placement.values;
+    return v[0] <= 6 && v[1] <= 15 && v[2] <= 3 && v[3] <= 32;
+}
+
+bool gateValuesValid(const Placement& placement) {
+    const auto& v = placement.values;
+    return v[0] <= 4 && v[1] <= 1 && v[2] <= 3 && v[3] <= 3 && v[4] <= 1;
+}
+
+bool objectValuesValid(const Placement& placement) {
+    const auto& v = placement.values;
+    switch (static_cast<ObjectType>(v[0])) {
+    case ObjectType::SmokeGenerator: return v[1] <= 7 && v[2] <= 3 && v[3] <= 3;
+    case ObjectType::FlameGenerator: return true;
+    case ObjectType::Mine: return v[1] <= 7;
+    case ObjectType::BaseBuilding: return v[1] <= 3;
+    case ObjectType::WaterCreator: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Diagnostics validateConfig(const LevelConfig& config) {
+    Diagnostics findings;
+    checkTextCapacity(findings, "Maker", config.maker, wideFieldCapacity);
+    checkTextCapacity(findings, "Email", config.email, wideFieldCapacity);
+    checkTextCapacity(findings, "GG theme", config.gg.theme, wideFieldCapacity);
+    if (config.rules.civilians > 100 || config.rules.bombing > 100)
+        addError(findings, "Civilians and bombing must be between 0 and 100");
+    const GgSettings& gg = config.gg;
+    if (gg.repairDensity > 100 || gg.stuffDensity > 100 || gg.signDensity > 100)
+        addError(findings, "GG densities must be between 0 and 100");
+    if (gg.signTexts.size() > maxSignTexts) addError(findings, "A level can contain at most 16 sign-text records");
+    for (std::size_t i = 0; i < gg.signTexts.size(); ++i) {
+        const std::string label = "Sign " + std::to_string(i + 1);
+        checkTextCapacity(findings, label + " first line", gg.signTexts[i].first, signFieldCapacity);
+        checkTextCapacity(findings, label + " second line", gg.signTexts[i].second, signFieldCapacity);
+    }
+    return findings;
+}
+
+Diagnostics validateAssets(const LevelProject& project) {
+    Diagnostics findings;
+    const LevelConfig& config = project.config;
+    if (!isExistingRegularFile(project.attributesPath))
+        addError(findings, "Attribute TGA does not exist: " + project.attributesPath.string());
+    if (config.mode == LevelMode::Normal && !isExistingRegularFile(project.visualPath))
+        addError(findings, "Visual JPEG does not exist: " + project.visualPath.string());
+    if (config.rules.parallax) {
+        if (!isExistingRegularFile(project.parallaxPath))
+            addError(findings, "Parallax is enabled but its JPEG does not exist");
+    } else if (!project.parallaxPath.empty()) {
+        addWarning(findings, "Parallax asset is set but parallax is disabled");
+    }
+    if (config.mode == LevelMode::Gg && config.rules.parallax)
+        addError(findings, "Custom parallax in GG levels is intentionally unsupported");
+    for (auto& finding : validateConfig(config)) findings.push_back(std::move(finding));
+    return findings;
+}
+
+Diagnostics validateLevel(const CompiledLevel& level) {
+    Diagnostics findings = validateConfig(level.config);
+    const LevelConfig& config = level.config;
+    if (level.width == 0 || level.height == 0) addError(findings, "Level dimensions must be non-zero");
+    if (level.attributes.size() != static_cast<std::size_t>(level.width) * level.height)
+        addError(findings, "Attribute count does not match level dimensions");
+    if (level.placements.size() > maxPlacements) addError(findings, "Level contains more than 1024 placements");
+    if (config.mode == LevelMode::Normal && level.visualJpeg.empty())
+        addError(findings, "Normal level is missing its visual JPEG payload");
+    if (config.rules.parallax == level.parallaxJpeg.empty()) addError(findings, "Parallax config and payload disagree");
+    if (config.mode == LevelMode::Gg && config.rules.parallax)
+        addError(findings, "Custom parallax in GG levels is intentionally unsupported");
+
+    std::unordered_set<std::uint32_t> occupied;
+    std::array<bool, teleportNumbers> teleportUsed{};
+    int wallSegments = 0;
+    for (const Placement& placement : level.placements) {
+        if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height) {
+            addError(findings, "Placement lies outside the attribute map");
+            continue;
+        }
+        // Both coordinates are below 65536 here, so one 32-bit key per cell.
+        const auto cell = (static_cast<std::uint32_t>(placement.y) << 16) | static_cast<std::uint32_t>(placement.x);
+        if (!occupied.insert(cell).second)
+            addError(findings, "Multiple placements overlap at (" + std::to_string(placement.x) + ", " +
+                                   std::to_string(placement.y) + ")");
+        const auto& v = placement.values;
+        switch (static_cast<PlacementKind>(placement.kind)) {
+        case PlacementKind::Turret:
+            if (!turretValuesValid(placement))
+                addError(findings, "Turret placement has an out-of-range style, armor, team, or direction");
+            break;
+        case PlacementKind::Gate:
+            if (!gateValuesValid(placement))
+                addError(findings, "Gate placement has an out-of-range style, pair, team, facing, or mirror value");
+            wallSegments += v[1] != 0 ? 2 : 1;
+            break;
+        case PlacementKind::Object:
+            if (!objectValuesValid(placement))
+                addError(findings, "Object placement has an out-of-range type-specific value");
+            break;
+        case PlacementKind::StartingPlace:
+            if (v[0] > 3) addError(findings, "Starting place has an invalid team");
+            break;
+        case PlacementKind::Teleport:
+            if (v[0] >= teleportNumbers || v[1] > 3) {
+                addError(findings, "Teleport has an invalid number or team");
+            } else if (teleportUsed[v[0]]) {
+                addError(findings, "Teleport number " + std::to_string(v[0] + 1) + " is used more than once");
+            } else {
+                teleportUsed[v[0]] = true;
+            }
+            break;
+        default: addError(findings, "Placement has an unknown runtime type"); break;
+        }
+    }
+    if (wallSegments > maxWallSegments)
+        addError(findings, "Gates create " + std::to_string(wallSegments) + " wall segments, but the runtime limit is 16");
+
+    bool hasStartingPlace = false;
+    for (const Placement& placement : level.placements) {
+        const auto kind = static_cast<PlacementKind>(placement.kind);
+        if (kind == PlacementKind::StartingPlace) hasStartingPlace = true;
+        if (kind != PlacementKind::Teleport) continue;
+        const int target = placement.values[2];
+        if (target >= teleportNumbers || !teleportUsed[target])
+            addError(findings, "Teleport " + std::to_string(placement.values[0] + 1) + " targets missing teleport " +
+                                   std::to_string(target + 1));
+    }
+    if (!hasStartingPlace) addWarning(findings, "Level contains no authored starting places");
+    return findings;
+}
+
+}  // namespace zam
