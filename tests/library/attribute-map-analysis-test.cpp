@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "attribute-map-analysis.hpp"
+#include "test-support.hpp"
+
+namespace zam {
+namespace {
+
+using test::TempDir;
+
+// A top-left origin 24-bit TGA holding `pixels` row by row.
+Bytes tgaOf(std::uint16_t width, std::uint16_t height, const std::vector<Rgb>& pixels) {
+    Bytes bytes(18, '\0');
+    bytes[2] = 2;
+    test::putU16(bytes, 12, width);
+    test::putU16(bytes, 14, height);
+    bytes[16] = 24;
+    bytes[17] = 0x20;
+    for (const Rgb& p : pixels) {
+        bytes.push_back(static_cast<char>(p.blue));
+        bytes.push_back(static_cast<char>(p.green));
+        bytes.push_back(static_cast<char>(p.red));
+    }
+    return bytes;
+}
+
+std::vector<Rgb> blank(std::uint16_t width, std::uint16_t height) {
+    return std::vector<Rgb>(std::size_t{width} * height, Rgb{});
+}
+
+struct Fixture {
+    TempDir dir;
+
+    // A normal project whose visual JPEG has the attribute image's size unless told otherwise.
+    LevelProject normal(std::uint16_t width, std::uint16_t height, const std::vector<Rgb>& pixels) {
+        LevelProject project = gg(width, height, pixels);
+        project.config.mode = LevelMode::Normal;
+        project.visualPath = dir / "visual.jpg";
+        test::writeFile(project.visualPath, test::jpegHeaderOnly(width, height));
+        return project;
+    }
+
+    LevelProject gg(std::uint16_t width, std::uint16_t height, const std::vector<Rgb>& pixels) {
+        LevelProject project;
+        project.projectPath = dir / "level.videvodo.json";
+        project.attributesPath = dir / "level-attributes.tga";
+        project.config.mode = LevelMode::Gg;
+        test::writeFile(project.attributesPath, tgaOf(width, height, pixels));
+        return project;
+    }
+};
+
+std::string buildError(const LevelProject& project) {
+    try {
+        buildLevel(project);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "built";
+}
+
+TEST(BuildLevel, TurnsPaletteColoursIntoCellsAndMarkersIntoPlacements) {
+    Fixture f;
+    const LevelProject project = f.normal(2, 2, {{0, 152, 0}, {0, 0, 0}, {2, 0, 140}, {77, 77, 77}});
+    const CompiledLevel level = buildLevel(project);
+
+    EXPECT_EQ(level.width, 2);
+    EXPECT_EQ(level.height, 2);
+    EXPECT_EQ(level.attributes, Bytes({1, 0, 0, 3}));
+    ASSERT_EQ(level.placements.size(), 1u);
+    EXPECT_EQ(level.placements[0], (Placement{0, 1, 3, {2, 0, 0, 0, 0}}));
+    EXPECT_EQ(level.visualJpeg, test::readFile(project.visualPath));
+    EXPECT_TRUE(level.parallaxJpeg.empty());
+    EXPECT_EQ(level.config, project.config);
+}
+
+TEST(BuildLevel, CellUnderAMarkerIsLandOnlyForSmokeAndFlameGenerators) {
+    struct Case {
+        Rgb marker;
+        char cell;
+        Placement placement;
+    };
+    const Case cases[] = {
+        {{0, 0, 180}, 1, {0, 0, 2, {0, 0, 0, 0, 0}}},           // smoke generator
+        {{1, 0, 180}, 1, {0, 0, 2, {1, 0, 0, 0, 0}}},           // flame generator
+        {{2, 0, 180}, 0, {0, 0, 2, {2, 0, 0, 0, 0}}},           // mine
+        {{255, 255, 230}, 0, {0, 0, 0, {6, 15, 3, 63, 0}}},     // turret, direction out of range
+        {{0x84, 0x1E, 120}, 0, {0, 0, 1, {4, 1, 2, 3, 1}}},     // gate
+        {{0xFF, 0, 190}, 0, {0, 0, 4, {63, 3, 0, 0, 0}}},       // teleport
+        {{3, 77, 140}, 0, {0, 0, 3, {3, 0, 0, 0, 0}}},          // starting place, green ignored
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const CompiledLevel level = buildLevel(f.gg(1, 1, {c.marker}));
+        const std::string label = std::to_string(c.marker.red) + "," + std::to_string(c.marker.blue);
+        EXPECT_EQ(level.attributes, Bytes(1, c.cell)) << label;
+        ASSERT_EQ(level.placements.size(), 1u) << label;
+        EXPECT_EQ(level.placements[0], c.placement) << label;
+    }
+}
+
+TEST(BuildLevel, PlacementsComeOutRowByRowThenLeftToRight) {
+    Fixture f;
+    std::vector<Rgb> pixels = blank(3, 3);
+    pixels[2 * 3 + 0] = {0, 0, 140};  // (0, 2)
+    pixels[1 * 3 + 2] = {1, 0, 140};  // (2, 1)
+    pixels[1 * 3 + 0] = {2, 0, 140};  // (0, 1)
+    pixels[0 * 3 + 2] = {3, 0, 140};  // (2, 0)
+    const CompiledLevel level = buildLevel(f.gg(3, 3, pixels));
+
+    ASSERT_EQ(level.placements.size(), 4u);
+    const std::pair<int, int> order[] = {{2, 0}, {0, 1}, {2, 1}, {0, 2}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(level.placements[i].x, order[i].first);
+        EXPECT_EQ(level.placements[i].y, order[i].second);
+        EXPECT_EQ(level.placements[i].values[0], static_cast<std::uint8_t>(3 - i));
+    }
+}
+
+TEST(BuildLevel, NamesTheFirstIllegalColourInScanOrder) {
+    struct Case {
+        std::vector<std::pair<std::size_t, Rgb>> painted;  // cell index in a 13 x 8 image
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{7 * 13 + 12, {0, 151, 0}}}, "Illegal attribute color at (12, 7): rgb(0, 151, 0)"},
+        {{{7 * 13 + 3, {1, 2, 3}}, {6 * 13 + 12, {0, 0, 1}}}, "Illegal attribute color at (12, 6): rgb(0, 0, 1)"},
+        {{{0, {255, 255, 254}}, {1, {9, 9, 9}}}, "Illegal attribute color at (0, 0): rgb(255, 255, 254)"},
+        // The colour just before an illegal one does not mask it.
+        {{{4, {0, 152, 0}}, {5, {0, 152, 1}}}, "Illegal attribute color at (5, 0): rgb(0, 152, 1)"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        std::vector<Rgb> pixels = blank(13, 8);
+        for (const auto& [cell, colour] : c.painted) pixels[cell] = colour;
+        EXPECT_EQ(buildError(f.gg(13, 8, pixels)), c.message);
+    }
+
+    Fixture f;
+    std::vector<Rgb> pixels = blank(13, 8);
+    pixels[7 * 13 + 12] = {0, 152, 0};
+    EXPECT_EQ(buildLevel(f.gg(13, 8, pixels)).attributes[7 * 13 + 12], 1);
+}
+
+TEST(BuildLevel, AcceptsAtMost1024Markers) {
+    Fixture f;
+    const std::vector<Rgb> full(1024, Rgb{0, 0, 140});
+    EXPECT_EQ(buildLevel(f.gg(1024, 1, full)).placements.size(), 1024u);
+
+    std::vector<Rgb> over(1025, Rgb{0, 0, 140});
+    over.push_back({0, 151, 0});  // the marker limit is met before this pixel
+    EXPECT_EQ(buildError(f.gg(1026, 1, over)), "Attribute map contains more than 1024 placements");
+}
+
+TEST(BuildLevel, VisualMustHaveTheAttributeImageSize) {
+    const std::pair<int, int> visuals[] = {{640, 480}, {641, 481}, {639, 481}};
+    for (const auto& [width, height] : visuals) {
+        Fixture f;
+        LevelProject project = f.normal(640, 481, blank(640, 481));
+        test::writeFile(project.visualPath,
+                        test::jpegHeaderOnly(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
+        EXPECT_EQ(buildError(project), "Visual JPEG and attribute TGA dimensions differ") << width << "x" << height;
+    }
+}
+
+TEST(BuildLevel, VisualThatIsNoJpegFails) {
+    Fixture f;
+    LevelProject project = f.normal(4, 4, blank(4, 4));
+    test::writeFile(project.visualPath, "\x89PNG\r\n\x1a\n....");
+    EXPECT_EQ(buildError(project), "Asset is not a JPEG file");
+}
+
+TEST(BuildLevel, ParallaxMayNotExceedTheLevelInEitherDimension) {
+    struct Case {
+        std::uint16_t width, height;
+        bool accepted;
+    };
+    const Case cases[] = {{40, 30, true}, {40, 29, true}, {10, 5, true}, {41, 30, false}, {40, 31, false}};
+    for (const Case& c : cases) {
+        Fixture f;
+        LevelProject project = f.normal(40, 30, blank(40, 30));
+        project.config.rules.parallax = true;
+        project.parallaxPath = f.dir / "parallax.jpg";
+        const Bytes parallax = test::jpegHeaderOnly(c.width, c.height);
+        test::writeFile(project.parallaxPath, parallax);
+        if (c.accepted) {
+            EXPECT_EQ(buildLevel(project).parallaxJpeg, parallax) << c.width << "x" << c.height;
+        } else {
+            EXPECT_EQ(buildError(project), "Parallax JPEG cannot be larger than the level in either dimension")
+                << c.width << "x" << c.height;
+        }
+    }
+}
+
+TEST(BuildLevel, ReadsNoPictureItDoesNotNeed) {
+    Fixture f;
+    LevelProject gg = f.gg(3, 2, blank(3, 2));
+    gg.visualPath = f.dir / "missing.jpg";
+    const CompiledLevel level = buildLevel(gg);
+    EXPECT_TRUE(level.visualJpeg.empty());
+    EXPECT_EQ(level.attributes, Bytes(6, '\0'));
+
+    // Parallax off: the named file is not a JPEG and is never read (asset validation only warns).
+    LevelProject normal = f.normal(3, 2, blank(3, 2));
+    normal.parallaxPath = f.dir / "not-a-jpeg.jpg";
+    test::writeFile(normal.parallaxPath, "plain text");
+    EXPECT_TRUE(buildLevel(normal).parallaxJpeg.empty());
+}
+
+TEST(BuildLevel, AssetChecksComeFirst) {
+    Fixture f;
+    LevelProject project = f.gg(2, 2, blank(2, 2));
+    test::writeFile(project.attributesPath, "not a TGA at all");
+    project.config.maker = std::string(200, 'm');
+    EXPECT_EQ(buildError(project), "Maker exceeds its 127 character limit");
+
+    project.config.maker = "Anonymous";
+    EXPECT_EQ(buildError(project), "Attribute map must be an uncompressed 24-bit true-color TGA");
+
+    project.attributesPath = f.dir / "gone.tga";
+    EXPECT_EQ(buildError(project), "Attribute TGA does not exist: " + project.attributesPath.string());
+}
+
+}  // namespace
+}  // namespace zam

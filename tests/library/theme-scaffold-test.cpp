@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "test-support.hpp"
+#include "theme-scaffold.hpp"
+
+namespace zam {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "succeeded";
+}
+
+TEST(ThemeScaffold, InfoFileHoldsTheTemplateWithBareLineFeeds) {
+    TempDir dir;
+    const fs::path theme = createThemeScaffold(dir / "ggstuff", "winter", "Theme directory already exists: ", true);
+
+    EXPECT_EQ(theme, dir / "ggstuff/winter");
+    const Bytes info = test::readFile(theme / "info.txt");
+    EXPECT_EQ(info, themeTemplate());
+    EXPECT_EQ(info.size(), 187u);
+    EXPECT_TRUE(info.starts_with("/MAKER\nAnonymous\n/EMAIL\n\n/TEXDARK\n"));
+    EXPECT_TRUE(info.ends_with("/BEACHSTYLE\nno\n"));
+    EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 28);
+    EXPECT_EQ(info.find('\r'), Bytes::npos);
+    // Only the info file: the pictures are the author's to add.
+    EXPECT_EQ(std::distance(fs::directory_iterator(theme), fs::directory_iterator()), 1);
+}
+
+TEST(ThemeScaffold, AnythingAtTheThemePathStopsItUnchanged) {
+    struct Case {
+        bool asFile;
+        std::string message;
+        bool appendPath;
+    };
+    const Case cases[] = {
+        {false, "Theme directory already exists: ", true},
+        {true, "Theme directory already exists: ", true},
+        {false, "That GG theme already exists", false},
+        {true, "That GG theme already exists", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path theme = dir / "winter";
+        if (c.asFile)
+            test::writeFile(theme, "plain file");
+        else
+            fs::create_directories(theme);
+
+        EXPECT_EQ(errorOf([&] { createThemeScaffold(dir.path, "winter", c.message, c.appendPath); }),
+                  c.message + (c.appendPath ? theme.string() : ""));
+        if (c.asFile) {
+            EXPECT_EQ(test::readFile(theme), "plain file");
+        } else {
+            EXPECT_TRUE(fs::is_empty(theme));
+        }
+    }
+}
+
+TEST(ThemeScaffold, CompilerTakesOnlyOneDirectoryName) {
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/", "winter/"})
+        EXPECT_EQ(errorOf([&] { checkCompilerThemeName(bad); }), "Theme name must be one directory name") << bad;
+    for (const char* good : {"winter", "the earth", "...", ".hidden", "Ünï"})
+        EXPECT_NO_THROW(checkCompilerThemeName(good)) << good;
+}
+
+TEST(ThemeScaffold, EditorKeepsOnlyAsciiLettersAndDigits) {
+    const std::pair<const char*, const char*> kept[] = {
+        {"my theme!", "mytheme"}, {"Winter2", "Winter2"}, {"Ünï 2", "n2"}, {"../a/b", "ab"}};
+    for (const auto& [typed, name] : kept) EXPECT_EQ(editorThemeName(typed), name) << typed;
+    for (const char* empty : {"", "!! ..", "é"})
+        EXPECT_EQ(errorOf([&] { editorThemeName(empty); }), "Theme name cannot be empty") << empty;
+}
+
+}  // namespace
+}  // namespace zam
