@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "level-model.hpp"
+
+namespace zam {
+
+// The machine-readable summary of a compiled level: sorted keys, two-space indent, no final line feed.
+std::string inspectReport(const CompiledLevel& level);
+
+}  // namespace zam
