@@ -1,0 +1,15 @@
+#include "editor-core.hpp"
+
+#include "editor-title.hpp"
+
+namespace zam {
+
+EditorCore openEditorCore(const std::filesystem::path& projectPath) {
+    EditorCore core;
+    core.document = loadDocument(projectPath);
+    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+    refreshTitle(core, "ready");
+    return core;
+}
+
+}  // namespace zam

@@ -1,0 +1,47 @@
+#include "editor-title.hpp"
+
+#include "selection-labels.hpp"
+
+namespace zam {
+
+std::string selectionLabel(const EditorCore& core) {
+    const EditorSession& session = core.session;
+    switch (session.editorMode) {
+    case EditorMode::Terrain:
+        if (session.selectedAttribute < paletteSize) {
+            return std::string(attributePalette()[session.selectedAttribute].name);
+        }
+        return {};
+    case EditorMode::Objects:
+        return std::string(objectToolName(session.objectTool));
+    case EditorMode::Rules:
+        return std::string(ruleRowLabel(session.ruleRow));
+    case EditorMode::GG:
+        return ggRowLabel(session.ggRow);
+    }
+    return {};
+}
+
+std::string composeTitle(const EditorCore& core, std::string_view status) {
+    std::string title(editorWindowTitle);
+    title += " - ";
+    title += core.document.project.projectPath.filename().string();
+    title += " - ";
+    title += selectionLabel(core);
+    title += " - brush ";
+    title += std::to_string(core.session.brushSize);
+    title += " px - ";
+    title += status;
+    return title;
+}
+
+const std::string& refreshTitle(EditorCore& core, std::string_view status) {
+    core.title = composeTitle(core, status);
+    return core.title;
+}
+
+std::string_view neutralStatus(const EditorCore& core) {
+    return core.document.modified ? "modified" : "ready";
+}
+
+}  // namespace zam

@@ -1,0 +1,92 @@
+#include "terrain-painting.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document-operations.hpp"
+#include "editor-title.hpp"
+
+namespace zam {
+
+namespace {
+
+std::optional<MapCell> cellUnder(const EditorCore& core, float x, float y, float outputHeight) {
+    const CompiledLevel& level = core.document.level;
+    return screenToMap(core.session.view, x, y, outputHeight, level.width, level.height);
+}
+
+}  // namespace
+
+OverlayRect stampBrush(CompiledLevel& level, MapCell centre, int brushSize, std::uint8_t index) {
+    const int half = brushSize / 2;
+    const int left = std::max(centre.column - half, 0);
+    const int top = std::max(centre.row - half, 0);
+    const int right = std::min(centre.column + half + 1, static_cast<int>(level.width));
+    const int bottom = std::min(centre.row + half + 1, static_cast<int>(level.height));
+    if (right <= left || bottom <= top) return {};
+    for (int row = top; row < bottom; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row) * level.width + static_cast<std::size_t>(left);
+        std::memset(level.attributes.data() + first, index, static_cast<std::size_t>(right - left));
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool beginPaintStroke(EditorCore& core, float x, float y, float outputHeight) {
+    if (!cellUnder(core, x, y, outputHeight)) return false;
+    recordUndoPoint(core);
+    core.session.painting = true;
+    paintAt(core, x, y, outputHeight);
+    return true;
+}
+
+std::optional<OverlayRect> paintAt(EditorCore& core, float x, float y, float outputHeight) {
+    const auto cell = cellUnder(core, x, y, outputHeight);
+    if (!cell) return std::nullopt;
+    CompiledLevel& level = core.document.level;
+    const OverlayRect changed = stampBrush(level, *cell, core.session.brushSize, core.session.selectedAttribute);
+    // Set even when every cell already held the index: painting is an edit whatever it changed.
+    core.document.modified = true;
+    const OverlayRect refreshed = refreshOverlay(core.overlay, level, core.session.overlayOpacity, changed);
+    refreshTitle(core, "modified");
+    return refreshed;
+}
+
+void endPaintStroke(EditorCore& core) {
+    core.session.painting = false;
+}
+
+bool pickAttribute(EditorCore& core, float x, float y, float outputHeight) {
+    const auto cell = cellUnder(core, x, y, outputHeight);
+    if (!cell) return false;
+    const CompiledLevel& level = core.document.level;
+    core.session.selectedAttribute = static_cast<std::uint8_t>(
+        level.attributes[static_cast<std::size_t>(cell->row) * level.width + static_cast<std::size_t>(cell->column)]);
+    refreshTitle(core, neutralStatus(core));
+    return true;
+}
+
+int steppedBrushSize(int brushSize, int d) {
+    const int next = brushSize + 2 * d;
+    if (next > maxBrushSize) return maxBrushSize;
+    if (next < minBrushSize) return minBrushSize;
+    return next;
+}
+
+int steppedOverlayOpacity(int opacity, int d) {
+    const int next = opacity + 16 * d;
+    if (next > maxOverlayOpacity) return maxOverlayOpacity;
+    if (next < minOverlayOpacity) return minOverlayOpacity;
+    return next;
+}
+
+void stepBrush(EditorCore& core, int d) {
+    core.session.brushSize = steppedBrushSize(core.session.brushSize, d);
+    refreshTitle(core, neutralStatus(core));
+}
+
+void stepOpacity(EditorCore& core, int d) {
+    core.session.overlayOpacity = steppedOverlayOpacity(core.session.overlayOpacity, d);
+    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+}
+
+}  // namespace zam
