@@ -31,17 +31,53 @@ constexpr auto markerBlues = buildMarkerBlues();
                              std::to_string(blue) + ")");
 }
 
-// One pass over the pixels, top row first. Painted terrain comes in long runs of one colour, so the
-// last colour's index is kept and the palette is consulted only when the colour changes.
-void scanPixels(const AttributeImage& image, CompiledLevel& level) {
+// A collision-free hash of the 34 palette colours, so a terrain pixel costs one multiply, one load
+// and one comparison whatever its neighbours are. Found in a few tries; cheap next to any image.
+struct ColourTable {
+    static constexpr std::uint32_t noColour = 0xFFFFFFFF;  // no packed 24-bit colour equals it
+
+    std::uint32_t multiplier = 0;
+    std::array<std::uint32_t, 256> colours{};
+    std::array<char, 256> indices{};
+
+    std::size_t slotOf(std::uint32_t colour) const { return (colour * multiplier) >> 24; }
+};
+
+constexpr std::uint32_t pack(unsigned red, unsigned green, unsigned blue) { return (red << 16) | (green << 8) | blue; }
+
+ColourTable perfectColourTable() {
+    ColourTable table;
+    for (table.multiplier = 0x9E3779B1u;; table.multiplier += 2) {
+        table.colours.fill(ColourTable::noColour);
+        bool collided = false;
+        for (const AttributeKind& entry : attributePalette()) {
+            const std::uint32_t colour = pack(entry.colour.red, entry.colour.green, entry.colour.blue);
+            const std::size_t slot = table.slotOf(colour);
+            if (table.colours[slot] != ColourTable::noColour) {
+                collided = true;
+                break;
+            }
+            table.colours[slot] = colour;
+            table.indices[slot] = static_cast<char>(entry.index);
+        }
+        if (!collided) return table;
+    }
+}
+
+}  // namespace
+
+// One pass over the pixels, top row first.
+void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
     const std::size_t width = image.width;
     const std::size_t height = image.height;
+    level.width = image.width;
+    level.height = image.height;
+    level.placements.clear();
     level.attributes.assign(width * height, '\0');
 
+    const ColourTable table = perfectColourTable();
     const auto* pixel = reinterpret_cast<const unsigned char*>(image.pixels.data());
     char* cell = level.attributes.data();
-    std::uint32_t lastColour = 0;  // black, which is index 0
-    char lastIndex = 0;
 
     for (std::size_t y = 0; y < height; ++y) {
         for (std::size_t x = 0; x < width; ++x, pixel += 3, ++cell) {
@@ -59,19 +95,14 @@ void scanPixels(const AttributeImage& image, CompiledLevel& level) {
                 *cell = (blue == objectMarkerBlue && red <= 1) ? 1 : 0;
                 continue;
             }
-            const std::uint32_t colour = (red << 16) | (green << 8) | blue;
-            if (colour != lastColour) {
-                const auto index = paletteIndexOf(Rgb{pixel[0], pixel[1], pixel[2]});
-                if (!index) throwIllegalColour(x, y, red, green, blue);
-                lastColour = colour;
-                lastIndex = static_cast<char>(*index);
-            }
-            *cell = lastIndex;
+            const std::uint32_t colour = pack(red, green, blue);
+            const std::size_t slot = table.slotOf(colour);
+            if (table.colours[slot] != colour) [[unlikely]]
+                throwIllegalColour(x, y, red, green, blue);
+            *cell = table.indices[slot];
         }
     }
 }
-
-}  // namespace
 
 CompiledLevel buildLevel(const LevelProject& project) {
     const Diagnostics findings = validateAssets(project);
@@ -79,13 +110,8 @@ CompiledLevel buildLevel(const LevelProject& project) {
 
     CompiledLevel level;
     level.config = project.config;
-    {
-        // Scoped so the decoded pixels are gone before the JPEGs are read.
-        const AttributeImage image = readAttributeImage(project.attributesPath);
-        level.width = image.width;
-        level.height = image.height;
-        scanPixels(image, level);
-    }
+    // The image is a temporary: its pixels are gone before the JPEGs are read.
+    analyseAttributeImage(readAttributeImage(project.attributesPath), level);
 
     if (level.config.mode == LevelMode::Normal) {
         level.visualJpeg = readFileBytes(project.visualPath);
