@@ -33,6 +33,7 @@ std::string_view slice(std::string_view bytes, std::uint64_t from, std::uint64_t
 }
 
 constexpr std::uint8_t endCode = 0xFF;
+constexpr std::uint64_t shortRun = 32;
 
 std::uint64_t runLength(std::uint8_t code, std::uint8_t quarters) {
     return std::uint64_t{quarters} * 4 + (code & 3u);
@@ -177,7 +178,15 @@ AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, 
         if (code / 4 > lastPaletteIndex) fail("Level RLE contains an invalid palette index");
         const std::uint64_t run = runLength(code, p[1]);
         if (run == 0 || run > cellCount - filled) fail("Level RLE run exceeds attribute dimensions");
-        std::memset(out + filled, code / 4, static_cast<std::size_t>(run));
+        const auto index = static_cast<std::uint8_t>(code / 4);
+        if (run <= shortRun && cellCount - filled >= shortRun) {
+            // Most runs are short: a fixed-size store beats a call to memset. The bytes written past
+            // the run are overwritten by the runs that follow, or the decode fails anyway.
+            const std::uint64_t broadcast = index * 0x0101010101010101ull;
+            for (std::size_t i = 0; i < shortRun; i += 8) std::memcpy(out + filled + i, &broadcast, 8);
+        } else {
+            std::memset(out + filled, index, static_cast<std::size_t>(run));
+        }
         filled += run;
     }
     if (filled != cellCount) fail("Level RLE does not fill its declared dimensions");
