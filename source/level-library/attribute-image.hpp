@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "level-model.hpp"
 
@@ -32,6 +33,9 @@ Rgb encodePlacementMarker(const Placement& placement);
 Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y);
 
 AttributeImage readAttributeImage(const std::filesystem::path& path);
+
+// The picture held by the bytes of a whole TGA file; fails as readAttributeImage does.
+AttributeImage decodeAttributeImage(std::string_view file);
 
 // The TGA bytes of the level's cells and placement markers (18-byte header, top-left origin).
 Bytes encodeAttributeImage(const CompiledLevel& level);
