@@ -1,6 +1,7 @@
 #include "attribute-image.hpp"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::size_t headerSize = 18;
 
-// Turret styles are stored as a permuted code so old maps keep their meaning.
+// The file stores a turret style as a permuted code; codes above 6 all mean style 6.
 constexpr std::array<std::uint8_t, 7> styleToCode{0, 1, 3, 4, 5, 2, 6};
 constexpr std::array<std::uint8_t, 16> codeToStyle{0, 1, 5, 2, 3, 4, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
 
