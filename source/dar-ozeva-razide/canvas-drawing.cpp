@@ -1,0 +1,33 @@
+#include "canvas-drawing.hpp"
+
+#include <algorithm>
+
+#include "interface-drawing.hpp"
+
+namespace zam {
+
+void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures, float outputWidth,
+                float outputHeight) {
+    const SDL_Rect clip{static_cast<int>(sidebarWidth), static_cast<int>(toolbarHeight),
+                        static_cast<int>(std::max(outputWidth - sidebarWidth, 0.0f)),
+                        static_cast<int>(std::max(outputHeight - toolbarHeight, 0.0f))};
+    SDL_SetRenderClipRect(renderer, &clip);
+
+    const CompiledLevel& level = core.document.level;
+    const EditorSession& session = core.session;
+    const ScreenRect area = levelRect(session.view, level.width, level.height);
+    const SDL_FRect target{area.x, area.y, area.width, area.height};
+
+    SDL_Texture* picture = textures.visual;
+    if (level.config.mode == LevelMode::Gg && textures.ggPreview) picture = textures.ggPreview;
+    if (session.showVisual && picture) SDL_RenderTexture(renderer, picture, nullptr, &target);
+    if (session.showAttributes && textures.overlay) SDL_RenderTexture(renderer, textures.overlay, nullptr, &target);
+
+    outlineRect(renderer, area.x, area.y, area.width, area.height, {110, 120, 140});
+    if (textures.ggPreview && session.ggPreviewStale) {
+        drawText(renderer, area.x + 8, area.y + 8, "GG PREVIEW STALE - REGENERATE", {255, 210, 80});
+    }
+    SDL_SetRenderClipRect(renderer, nullptr);
+}
+
+}  // namespace zam

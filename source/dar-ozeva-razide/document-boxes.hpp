@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "editor-state.hpp"
+
+namespace zam {
+
+// Answers of the unsaved-changes question.
+enum class CloseAnswer : std::uint8_t { Cancel = 0, Discard = 1, Save = 2 };
+
+// Collects the findings and shows them in the validation box; for an export with only warnings asks
+// "Export anyway". Returns whether export may go ahead.
+bool showValidation(EditorState& state, bool forExport);
+
+// Validation box, then the level beside the project; title "exported <name>".
+void exportLevel(EditorState& state);
+
+// Writes the attribute TGA and the project file; title "saved".
+void saveDocument(EditorState& state);
+
+// Ends the loop, asking first when the document is modified.
+void requestClose(EditorState& state);
+
+// What an answer to the unsaved-changes question does. A failing save raises before the loop is ended.
+void applyCloseAnswer(EditorState& state, int answer);
+
+// Asks for a JPEG with the open dialog, starting in the project's directory, and takes it as the
+// parallax picture; a cancel changes nothing.
+void chooseParallaxFromDialog(EditorState& state);
+
+}  // namespace zam

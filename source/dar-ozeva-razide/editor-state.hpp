@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "editor-core.hpp"
+
+namespace zam {
+
+// The picture layers of the canvas; none of them is owned elsewhere.
+struct LayerTextures {
+    SDL_Texture* visual = nullptr;     // the visual JPEG; only for a normal level
+    SDL_Texture* overlay = nullptr;    // one texel per map cell, streamed
+    SDL_Texture* ggPreview = nullptr;  // the last GG preview picture
+};
+
+// The editor for one run: the window-free core next to the SDL handles it is shown with. The handles
+// are released by shutdownEditor, in reverse order of creation.
+struct EditorState {
+    EditorCore core;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    LayerTextures textures;
+    std::string shownTitle;  // what the window shows, to set it only when it changes
+
+    EditorState() = default;
+    EditorState(const EditorState&) = delete;
+    EditorState& operator=(const EditorState&) = delete;
+};
+
+// Start-up: loads and builds the project, opens the window (1280 x 800, resizable, at least 1280 x 600)
+// and its renderer with vertical sync, creates the picture and overlay textures, fits the view and
+// sets the title "ready". On failure releases what it created and raises.
+void openEditor(EditorState& state, const std::filesystem::path& projectPath);
+
+// Creates the textures of the loaded document for an existing renderer, fills the overlay and fits
+// the view to the window (1280 x 800 without one).
+void createLayerTextures(EditorState& state);
+
+// Releases textures, renderer and window where present and shuts SDL down.
+void shutdownEditor(EditorState& state);
+
+// A static texture of a decoded JPEG; raises "Could not decode visual JPEG" or SDL's error text.
+SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg);
+
+// Composes the title with a status text and shows it.
+void refreshTitle(EditorState& state, std::string_view status);
+
+// Shows the title that the core last composed, when the window does not show it yet.
+void showTitle(EditorState& state);
+
+// Uploads the part of the overlay changed since the last upload; raises SDL's error text, keeping the
+// part pending for the next try.
+void uploadOverlay(EditorState& state);
+
+// The renderer's output height, which places the status band.
+float outputHeight(const EditorState& state);
+
+// Fits the view to the window size (1280 x 800 when the window cannot tell).
+void fitViewToWindow(EditorState& state);
+
+}  // namespace zam

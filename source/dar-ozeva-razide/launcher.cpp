@@ -1,0 +1,157 @@
+#include "launcher.hpp"
+
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+#include "editor-title.hpp"
+#include "file-dialog.hpp"
+#include "project-creation.hpp"
+#include "window-icon.hpp"
+
+namespace zam {
+
+namespace {
+
+constexpr std::string_view projectSuffix = ".videvodo.json";
+
+std::runtime_error sdlFailure() {
+    return std::runtime_error(SDL_GetError());
+}
+
+int askButtons(SDL_Window* window, const char* title, const char* message, const SDL_MessageBoxButtonData* buttons,
+               int buttonCount) {
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, title, message, buttonCount, buttons, nullptr};
+    int chosen = -1;
+    if (!SDL_ShowMessageBox(&box, &chosen)) throw sdlFailure();
+    return chosen;
+}
+
+template <std::size_t N>
+std::optional<std::filesystem::path> openDialog(SDL_Window* window, const std::array<SDL_DialogFileFilter, N>& filters,
+                                                const std::string& location) {
+    return runFileDialog(window, false, filters.data(), static_cast<int>(N), location);
+}
+
+std::optional<std::filesystem::path> saveProjectDialog(SDL_Window* window, const std::string& location) {
+    return runFileDialog(window, true, saveProjectFilters.data(), static_cast<int>(saveProjectFilters.size()),
+                         location);
+}
+
+std::optional<std::filesystem::path> openExisting(SDL_Window* window) {
+    const auto chosen = openDialog(window, openProjectOrLevelFilters, "");
+    if (!chosen) return std::nullopt;
+    if (!isCompiledLevelPath(*chosen)) return chosen;
+    const auto target = saveProjectDialog(window, proposedProjectPath(*chosen).string());
+    if (!target) return std::nullopt;
+    const std::filesystem::path projectPath = withProjectSuffix(*target);
+    importLevel(*chosen, projectPath);
+    return projectPath;
+}
+
+std::optional<std::filesystem::path> newNormalLevel(SDL_Window* window) {
+    const auto visual = openDialog(window, jpegPictureFilters, "");
+    if (!visual) return std::nullopt;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No parallax"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Choose parallax"},
+    };
+    std::filesystem::path parallax;
+    if (askButtons(window, "Optional parallax", "Does this normal level use a parallax JPEG?", buttons, 2) == 1) {
+        const auto chosen = openDialog(window, jpegPictureFilters, visual->parent_path().string());
+        if (!chosen) throw std::runtime_error("Parallax selection canceled");
+        parallax = *chosen;
+    }
+    const auto target = saveProjectDialog(window, proposedProjectPath(*visual).string());
+    if (!target) return std::nullopt;
+    const std::filesystem::path projectPath = withProjectSuffix(*target);
+    createNormalProject(projectPath, *visual, parallax);
+    return projectPath;
+}
+
+std::optional<std::filesystem::path> newGgLevel(SDL_Window* window) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {0, ggDimensionChoices[0].buttonId, ggDimensionChoices[0].text},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ggDimensionChoices[1].buttonId, ggDimensionChoices[1].text},
+        {0, ggDimensionChoices[2].buttonId, ggDimensionChoices[2].text},
+    };
+    const int chosen = askButtons(window, "New GG level", "Choose the constraint-map dimensions.", buttons, 4);
+    for (const GgDimensionChoice& choice : ggDimensionChoices) {
+        if (choice.buttonId != chosen) continue;
+        const auto target = saveProjectDialog(window, "new-gg.videvodo.json");
+        if (!target) return std::nullopt;
+        const std::filesystem::path projectPath = withProjectSuffix(*target);
+        createGgProject(projectPath, choice.width, choice.height, "the earth");
+        return projectPath;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {0, 1, "Open"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 2, "New normal"},
+        {0, 3, "New GG level"},
+    };
+    const std::string title(editorWindowTitle);
+    switch (askButtons(window, title.c_str(),
+                       "Open a .videvodo.json project or import an existing .lev level.\n"
+                       "You can also create a new normal or GG level from scratch.",
+                       buttons, 4)) {
+        case 1:
+            return openExisting(window);
+        case 2:
+            return newNormalLevel(window);
+        case 3:
+            return newGgLevel(window);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path withProjectSuffix(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    if (text.size() >= projectSuffix.size() && text.ends_with(projectSuffix)) return path;
+    std::filesystem::path result = path;
+    result += std::string(projectSuffix);
+    return result;
+}
+
+bool isCompiledLevelPath(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".lev";
+}
+
+std::filesystem::path proposedProjectPath(const std::filesystem::path& file) {
+    return file.parent_path() / (file.stem().string() + std::string(projectSuffix));
+}
+
+std::optional<std::filesystem::path> runLauncher() {
+    if (!SDL_Init(SDL_INIT_VIDEO)) throw sdlFailure();
+    const std::string title(editorWindowTitle);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), 560, 260, 0);
+    if (!window) {
+        const std::runtime_error failure = sdlFailure();
+        SDL_Quit();
+        throw failure;
+    }
+    std::optional<std::filesystem::path> result;
+    try {
+        applyWindowIcon(window);
+        result = askLauncher(window);
+    } catch (...) {
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        throw;
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return result;
+}
+
+}  // namespace zam

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zam {
+
+// Opens the project named by the first argument, or the launcher without one, and runs the editor.
+// Returns 0 after a normal close or when there is nothing to open, 1 after an error, which is shown
+// in a box and on standard error.
+int runProgram(int argc, char* argv[]);
+
+}  // namespace zam

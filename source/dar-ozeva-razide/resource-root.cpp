@@ -1,0 +1,59 @@
+#include "resource-root.hpp"
+
+#include <SDL3/SDL.h>
+
+#include <system_error>
+
+namespace zam {
+
+namespace {
+
+bool isDirectory(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (error) throw std::filesystem::filesystem_error("status", path, error);
+    return status.type() == std::filesystem::file_type::directory;
+}
+
+}  // namespace
+
+std::filesystem::path baseDirectory() {
+    const char* base = SDL_GetBasePath();
+    return base ? std::filesystem::path(base) : std::filesystem::path();
+}
+
+std::filesystem::path sourceDirectory() {
+    return std::filesystem::path(ZAM_SOURCE_DIR);
+}
+
+std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
+                                                          const std::filesystem::path& sourceDir) {
+    return {
+        base,
+        base / "..",
+        base / "../../../..",
+        base / "../DAR.ore/Contents/Resources",
+        base / "../Resources",
+        sourceDir,
+    };
+}
+
+bool holdsGameInstallation(const std::filesystem::path& candidate) {
+    return isDirectory(candidate / "data") && isDirectory(candidate / "ggstuff");
+}
+
+std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::path>& candidates,
+                                            const std::filesystem::path& fallback) {
+    for (const std::filesystem::path& candidate : candidates) {
+        if (holdsGameInstallation(candidate)) return std::filesystem::absolute(candidate).lexically_normal();
+    }
+    return std::filesystem::absolute(fallback);
+}
+
+std::filesystem::path findResourceRoot() {
+    const std::filesystem::path source = sourceDirectory();
+    return findResourceRootAmong(resourceRootCandidates(baseDirectory(), source), source);
+}
+
+}  // namespace zam

@@ -1,0 +1,54 @@
+#include "window-icon.hpp"
+
+#include <system_error>
+
+#include "resource-root.hpp"
+#include "stb_image.h"
+
+namespace zam {
+
+namespace {
+
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (error) throw std::filesystem::filesystem_error("status", path, error);
+    return status.type() == std::filesystem::file_type::regular;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::path& base,
+                                                        const std::filesystem::path& sourceDir) {
+    return {
+        base / windowIconFileName,
+        base / "../Resources" / windowIconFileName,
+        sourceDir / "source/dar-ozeva-razide/resources" / windowIconFileName,
+    };
+}
+
+std::optional<std::filesystem::path> applyWindowIconFrom(SDL_Window* window,
+                                                         const std::vector<std::filesystem::path>& candidates) {
+    for (const std::filesystem::path& candidate : candidates) {
+        if (!isRegularFile(candidate)) continue;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        stbi_uc* pixels = stbi_load(candidate.string().c_str(), &width, &height, &channels, 4);
+        if (!pixels) continue;
+        if (SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_ABGR8888, pixels, 4 * width)) {
+            SDL_SetWindowIcon(window, surface);
+            SDL_DestroySurface(surface);
+        }
+        stbi_image_free(pixels);
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+void applyWindowIcon(SDL_Window* window) {
+    applyWindowIconFrom(window, windowIconCandidates(baseDirectory(), sourceDirectory()));
+}
+
+}  // namespace zam
