@@ -178,6 +178,14 @@ TEST(ProjectCreation, NeverOverwritesAndWritesNothingWhenSomethingExists) {
     }
 }
 
+TEST(ProjectCreation, AFailedExistenceTestIsTheFileSystemsError) {
+    TempDir dir;
+    const fs::path tooLong = dir / (std::string(300, 'a') + ".videvodo.json");
+    const std::string error = errorOf([&] { createGgProject(tooLong, 4, 4, "the earth"); });
+    EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
+    EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
 TEST(CreateGgProject, ChecksSizeThenThemeBeforeTouchingTheFileSystem) {
     TempDir dir;
     test::writeFile(dir / "taken.videvodo.json", "{}");

@@ -69,6 +69,16 @@ TEST(ThemeScaffold, AnythingAtTheThemePathStopsItUnchanged) {
     }
 }
 
+TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest) {
+    TempDir dir;
+    createThemeScaffold(dir / "new/ggstuff", "winter", "That GG theme already exists", false);
+    EXPECT_TRUE(fs::is_regular_file(dir / "new/ggstuff/winter/info.txt"));
+
+    const std::string error =
+        errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b'), "That GG theme already exists", false); });
+    EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
+}
+
 TEST(ThemeScaffold, CompilerTakesOnlyOneDirectoryName) {
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/", "winter/"})
         EXPECT_EQ(errorOf([&] { checkCompilerThemeName(bad); }), "Theme name must be one directory name") << bad;
