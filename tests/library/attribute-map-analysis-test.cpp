@@ -225,5 +225,21 @@ TEST(BuildLevel, AssetChecksComeFirst) {
     EXPECT_EQ(buildError(project), "Attribute TGA does not exist: " + project.attributesPath.string());
 }
 
+TEST(AnalyseAttributeImage, ReplacesOnlyTheMapOfALevelItIsGivenAgain) {
+    CompiledLevel level;
+    level.config.maker = "kept";
+    level.visualJpeg = "kept";
+    analyseAttributeImage({3, 1, Bytes("\0\0\x8C" "\0\x98\0" "\0\0\x8C", 9)}, level);
+    EXPECT_EQ(level.placements.size(), 2u);
+
+    analyseAttributeImage({1, 2, Bytes("\x4D\x4D\x4D" "\0\0\0", 6)}, level);
+    EXPECT_EQ(level.width, 1);
+    EXPECT_EQ(level.height, 2);
+    EXPECT_EQ(level.attributes, Bytes({3, 0}));
+    EXPECT_TRUE(level.placements.empty());
+    EXPECT_EQ(level.config.maker, "kept");
+    EXPECT_EQ(level.visualJpeg, "kept");
+}
+
 }  // namespace
 }  // namespace zam
