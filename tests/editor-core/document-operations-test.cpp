@@ -143,6 +143,26 @@ TEST(UndoHistory, ModifiedFollowsTheComparisonWithTheSavedState) {
     EXPECT_TRUE(core.title.ends_with(" - ready"));
 }
 
+TEST(UndoHistory, AStateMarkedModifiedWithoutAChangeComparesEqualWhenRestored) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 10, 10);
+    // The first stroke repaints what is there: modified without a difference.
+    core.session.selectedAttribute = static_cast<std::uint8_t>(test::cellOf(core, 4, 4));
+    const auto [x, y] = test::screenOf(core, 4, 4);
+    beginPaintStroke(core, x, y, test::tallOutput);
+    core.session.selectedAttribute = 7;
+    beginPaintStroke(core, x, y, test::tallOutput);
+    EXPECT_TRUE(core.document.modified);
+    undo(core);
+    EXPECT_FALSE(core.document.modified);
+    undo(core);
+    EXPECT_FALSE(core.document.modified);
+    redo(core);
+    EXPECT_FALSE(core.document.modified);
+    redo(core);
+    EXPECT_TRUE(core.document.modified);
+}
+
 TEST(UndoHistory, TheComparisonLooksAtEveryPartOfTheDocument) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 10, 10);

@@ -20,12 +20,13 @@ void copyInto(DocumentSnapshot& snapshot, const EditorDocument& document) {
     snapshot.config = document.level.config;
     snapshot.parallaxPath = document.project.parallaxPath;
     snapshot.parallaxPicture = document.parallaxCopy;
+    snapshot.equalsSavedGeneration = knownSavedGeneration(document);
 }
 
 // The document's editable part, taken out of it; only used right before a snapshot replaces it.
 DocumentSnapshot detachSnapshot(EditorDocument& document) {
     return {std::move(document.level.attributes), std::move(document.level.placements), document.level.config,
-            document.project.parallaxPath, document.parallaxCopy};
+            document.project.parallaxPath, document.parallaxCopy, knownSavedGeneration(document)};
 }
 
 // First index from which the two spans differ within [from, to), scanning in words.
@@ -86,6 +87,7 @@ OverlayRect differingCells(const AttributeMap& before, const AttributeMap& after
 void applySnapshot(EditorCore& core, DocumentSnapshot snapshot, OverlayRect changedCells) {
     EditorDocument& document = core.document;
     CompiledLevel& level = document.level;
+    const bool knownSaved = snapshot.equalsSavedGeneration == document.undo.savedGeneration;
     level.attributes = std::move(snapshot.attributes);
     level.placements = std::move(snapshot.placements);
     level.config = std::move(snapshot.config);
@@ -106,7 +108,7 @@ void applySnapshot(EditorCore& core, DocumentSnapshot snapshot, OverlayRect chan
     const std::size_t ggRows = 2 * level.config.gg.signTexts.size() + 7;
     if (session.ggRow >= ggRows) session.ggRow = ggRows - 1;
 
-    document.modified = differsFromSaved(document);
+    document.modified = !knownSaved && differsFromSaved(document);
     refreshOverlay(core.overlay, level, session.overlayOpacity, changedCells);
     refreshTitle(core, neutralStatus(core));
 }
@@ -165,6 +167,7 @@ void saveDocument(EditorCore& core) {
     writeAttributeImage(document.level, document.project.attributesPath);
     saveProject(document.project, document.project.projectPath);
     copyInto(document.undo.saved, document);
+    ++document.undo.savedGeneration;
     document.modified = false;
     refreshTitle(core, "saved");
 }

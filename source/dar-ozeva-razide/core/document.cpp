@@ -32,9 +32,14 @@ EditorDocument loadDocument(const std::filesystem::path& projectPath) {
     return document;
 }
 
+std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document) {
+    if (document.modified) return std::nullopt;
+    return document.undo.savedGeneration;
+}
+
 DocumentSnapshot takeSnapshot(const EditorDocument& document) {
     return {document.level.attributes, document.level.placements, document.level.config,
-            document.project.parallaxPath, document.parallaxCopy};
+            document.project.parallaxPath, document.parallaxCopy, knownSavedGeneration(document)};
 }
 
 bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& snapshot) {

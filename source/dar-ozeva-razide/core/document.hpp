@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "level-model.hpp"
@@ -21,6 +23,9 @@ struct DocumentSnapshot {
     LevelConfig config;
     std::filesystem::path parallaxPath;
     SharedBytes parallaxPicture;  // null means no bytes
+    // The saved state's generation this snapshot is known to equal (it was taken while the document
+    // was unmodified); spares restoring it the comparison with the saved state.
+    std::optional<std::uint64_t> equalsSavedGeneration;
 };
 
 inline constexpr std::size_t maxUndoSteps = 64;
@@ -29,6 +34,7 @@ struct UndoHistory {
     std::deque<DocumentSnapshot> undoStack;   // newest last, at most 64
     std::vector<DocumentSnapshot> redoStack;  // newest last
     DocumentSnapshot saved;                   // the document as last loaded or saved
+    std::uint64_t savedGeneration = 0;        // counts saves, so older knowledge of `saved` expires
 };
 
 // The open document and its history.
@@ -49,6 +55,9 @@ SharedBytes shareBytes(Bytes bytes);
 EditorDocument loadDocument(const std::filesystem::path& projectPath);
 
 DocumentSnapshot takeSnapshot(const EditorDocument& document);
+
+// The saved generation an unmodified document equals; none while it is modified.
+std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document);
 
 // Equality of the document with a snapshot: cells byte for byte, placements in order, every config
 // field, parallax paths as paths and parallax picture bytes.

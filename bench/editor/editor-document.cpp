@@ -1,0 +1,173 @@
+// Costs of the editor's per-edit work on a 4096 x 4096 map, side by side: a brush stamp with its
+// overlay refresh against a whole overlay refresh, and the undo history's operations against one
+// plain copy of the map's cells. The last benchmark reports the memory a session with a full undo
+// history holds.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstring>
+
+#include "document-operations.hpp"
+#include "terrain-painting.hpp"
+
+namespace zam {
+namespace {
+
+constexpr std::uint16_t side = 4096;
+constexpr float output = 100000.0f;
+
+// A document as the editor holds it after opening: varied terrain, its overlay, its saved state.
+EditorCore bigCore() {
+    EditorCore core;
+    CompiledLevel& level = core.document.level;
+    level.config.mode = LevelMode::Gg;
+    level.width = side;
+    level.height = side;
+    level.attributes.resize(static_cast<std::size_t>(side) * side);
+    for (std::size_t i = 0; i < level.attributes.size(); ++i) {
+        level.attributes[i] = static_cast<char>((i / 4096 / 64 + i % 4096 / 64) % paletteSize);
+    }
+    core.document.project.projectPath = "/levels/big.videvodo.json";
+    core.document.undo.saved = takeSnapshot(core.document);
+    fillOverlay(core.overlay, level, core.session.overlayOpacity);
+    core.session.view = ViewTransform{1.0f, 0.0f, 0.0f};
+    return core;
+}
+
+// Screen point of a cell at zoom 1 and no pan.
+float screenX(int column) { return 310.5f + static_cast<float>(column); }
+float screenY(int row) { return 52.5f + static_cast<float>(row); }
+
+// One stroke of a few stamps somewhere in the middle of the map, as one undo step.
+void stroke(EditorCore& core, int n) {
+    const int column = 100 + (n * 37) % 3800;
+    const int row = 100 + (n * 53) % 3800;
+    core.session.selectedAttribute = static_cast<std::uint8_t>(1 + n % 33);
+    beginPaintStroke(core, screenX(column), screenY(row), output);
+    for (int step = 1; step < 8; ++step) paintAt(core, screenX(column + 3 * step), screenY(row + step), output);
+    endPaintStroke(core);
+}
+
+void BM_CopyOfTheCells(benchmark::State& state) {
+    const Bytes cells(static_cast<std::size_t>(side) * side, 7);
+    Bytes target(cells.size(), 0);
+    for (auto _ : state) {
+        std::memcpy(target.data(), cells.data(), cells.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(cells.size()));
+}
+BENCHMARK(BM_CopyOfTheCells)->Unit(benchmark::kMillisecond);
+
+void BM_WholeOverlayRefresh(benchmark::State& state) {
+    EditorCore core = bigCore();
+    for (auto _ : state) {
+        fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+        benchmark::DoNotOptimize(core.overlay.pixels.data());
+    }
+}
+BENCHMARK(BM_WholeOverlayRefresh)->Unit(benchmark::kMillisecond);
+
+// paintAt: the cells, the modified flag, the overlay texels of the stamp, the title.
+void BM_BrushStampWithOverlayRefresh(benchmark::State& state) {
+    EditorCore core = bigCore();
+    core.session.brushSize = static_cast<int>(state.range(0));
+    int n = 0;
+    for (auto _ : state) {
+        core.session.selectedAttribute = static_cast<std::uint8_t>(1 + n % 33);
+        const auto rect = paintAt(core, screenX(200 + (n * 97) % 3600), screenY(200 + (n * 89) % 3600), output);
+        benchmark::DoNotOptimize(rect);
+        ++n;
+    }
+}
+BENCHMARK(BM_BrushStampWithOverlayRefresh)->Arg(9)->Arg(63)->Unit(benchmark::kMicrosecond);
+
+// With a full history, as in a long session: the oldest entry's buffers are reused.
+void BM_RecordUndoPoint(benchmark::State& state) {
+    EditorCore core = bigCore();
+    for (int n = 0; n < static_cast<int>(maxUndoSteps); ++n) stroke(core, n);
+    for (auto _ : state) {
+        recordUndoPoint(core);
+        benchmark::DoNotOptimize(core.document.undo.undoStack.back().attributes.data());
+    }
+}
+BENCHMARK(BM_RecordUndoPoint)->Unit(benchmark::kMillisecond);
+
+// One undo or redo of a stroke: the state swap, the changed-cells search, the overlay refresh of
+// that rectangle, the comparison with the saved state (the worst case: equal, so read to the end).
+void BM_Undo(benchmark::State& state) {
+    EditorCore core = bigCore();
+    stroke(core, 1);
+    for (auto _ : state) {
+        undo(core);
+        state.PauseTiming();
+        redo(core);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+void BM_Redo(benchmark::State& state) {
+    EditorCore core = bigCore();
+    stroke(core, 1);
+    undo(core);
+    for (auto _ : state) {
+        redo(core);
+        state.PauseTiming();
+        undo(core);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond);
+
+// The worst case for the cell scans: a stroke on the bottom rows, so both the changed-cells search
+// and the comparison with the saved state read nearly the whole map.
+void BM_RedoOfAStrokeOnTheBottomRows(benchmark::State& state) {
+    EditorCore core = bigCore();
+    core.session.selectedAttribute = 0;
+    beginPaintStroke(core, screenX(2000), screenY(side - 1), output);
+    endPaintStroke(core);
+    undo(core);
+    for (auto _ : state) {
+        redo(core);
+        state.PauseTiming();
+        undo(core);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RedoOfAStrokeOnTheBottomRows)->Unit(benchmark::kMillisecond);
+
+// The comparison that decides the modified flag, for an unchanged document (read to the end).
+void BM_ModifiedComparison(benchmark::State& state) {
+    const EditorCore core = bigCore();
+    for (auto _ : state) benchmark::DoNotOptimize(differsFromSaved(core.document));
+}
+BENCHMARK(BM_ModifiedComparison)->Unit(benchmark::kMillisecond);
+
+std::size_t heldBytes(const DocumentSnapshot& snapshot) {
+    return snapshot.attributes.capacity() + snapshot.placements.capacity() * sizeof(Placement);
+}
+
+// A session with 64 strokes on the undo stack: bytes the document, its history and the overlay
+// hold, and the process's peak resident size so far (this runs last, after the other benchmarks).
+void BM_SessionWith64UndoSteps(benchmark::State& state) {
+    std::size_t held = 0;
+    for (auto _ : state) {
+        EditorCore core = bigCore();
+        for (int n = 0; n < static_cast<int>(maxUndoSteps) + 6; ++n) stroke(core, n);
+        held = core.document.level.attributes.capacity() + core.overlay.pixels.capacity() +
+               heldBytes(core.document.undo.saved);
+        for (const DocumentSnapshot& snapshot : core.document.undo.undoStack) held += heldBytes(snapshot);
+        benchmark::DoNotOptimize(held);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["heldMiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
+    state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_SessionWith64UndoSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace zam
