@@ -1,0 +1,178 @@
+# Shared by the editor's end-to-end tests: a private X server, the editor in it, and ways to watch and
+# drive it through the window title, screenshots and files on disk.
+# Sourced with: <editor binary> <compiler binary> <close helper>
+set -euo pipefail
+
+EDITOR_BIN="$1"
+COMPILER_BIN="$2"
+CLOSE_WINDOW="$3"
+WORK="$(mktemp -d)"
+XVFB_PID=""
+EDITOR_PID=""
+
+for tool in Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$WORK/editor.err" ] && { echo "--- editor stderr" >&2; cat "$WORK/editor.err" >&2; }
+  exit 1
+}
+
+cleanup() {
+  [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Polls a command until it succeeds; fails after the given number of seconds.
+wait_until() {
+  local seconds="$1"
+  shift
+  local deadline=$(($(date +%s%N) + seconds * 1000000000))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# A server of our own on a display number that the server picks itself, so parallel tests never meet.
+start_xvfb() {
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  wait_until 10 test -s "$WORK/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+  wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+}
+
+start_editor() {
+  "$EDITOR_BIN" "$@" >"$WORK/editor.out" 2>"$WORK/editor.err" &
+  EDITOR_PID=$!
+}
+
+# A process that has ended stays a zombie until it is waited for.
+editor_running() {
+  local state
+  state="$(ps -o stat= -p "$EDITOR_PID" 2>/dev/null || true)"
+  [ -n "$state" ] && [[ "$state" != Z* ]]
+}
+
+editor_ended() {
+  ! editor_running
+}
+
+# Waits for the editor to end and sets EDITOR_STATUS to its exit status.
+wait_for_editor_end() {
+  wait_until 10 editor_ended || fail "the editor did not end"
+  EDITOR_STATUS=0
+  wait "$EDITOR_PID" || EDITOR_STATUS=$?
+  EDITOR_PID=""
+}
+
+# Top-level windows whose name is exactly the text, shown on screen.
+windows_named() {
+  local id
+  for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{ print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+  return 0
+}
+
+# A message box: a top-level window of that title that is not the launcher's 560 x 260 window.
+message_box() {
+  local id
+  for id in $(windows_named "$1"); do
+    xwininfo -id "$id" | grep -q 'Width: 560' && xwininfo -id "$id" | grep -q 'Height: 260' && continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+wait_for_box() {
+  wait_until 10 message_box "$1" >/dev/null || fail "no \"$1\" box appeared"
+  message_box "$1"
+}
+
+# Answers a message box with a key; SDL acts on the key's release, which xdotool sends too.
+answer_box() {
+  local title="$1" key="$2" id
+  id="$(wait_for_box "$title")"
+  xdotool windowfocus "$id"
+  xdotool key "$key"
+  wait_until 10 window_gone "$id" || fail "the \"$title\" box did not close"
+}
+
+window_gone() {
+  ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
+}
+
+editor_window() {
+  xdotool search --name '^DAR Ozeva Razide - ' 2>/dev/null | head -n 1
+}
+
+has_editor_window() {
+  [ -n "$(editor_window)" ]
+}
+
+wait_for_editor_window() {
+  wait_until 15 has_editor_window || fail "no editor window appeared"
+  WINDOW="$(editor_window)"
+  wait_until 10 frame_shown || fail "the editor drew nothing"
+}
+
+# The toolbar's colour shows that a frame has been presented.
+frame_shown() {
+  [ "$(window_pixel 5 5)" = "21,24,31" ]
+}
+
+title() {
+  xdotool getwindowname "$WINDOW"
+}
+
+title_ends_with() {
+  [[ "$(title)" == *" - $1" ]]
+}
+
+wait_for_title_end() {
+  wait_until 10 title_ends_with "$1" || fail "title is \"$(title)\", expected it to end in \" - $1\""
+}
+
+# Keys go to the window with the keyboard focus.
+press_keys() {
+  xdotool windowfocus "$WINDOW"
+  xdotool key "$@"
+}
+
+# A left-button stroke through window-relative points: press at the first, release at the last.
+stroke() {
+  local x="$1" y="$2"
+  shift 2
+  xdotool mousemove --window "$WINDOW" "$x" "$y" mousedown 1
+  while [ $# -ge 2 ]; do
+    xdotool mousemove --window "$WINDOW" "$1" "$2"
+    shift 2
+  done
+  xdotool mouseup 1
+}
+
+# The colour of one window pixel as "r,g,b".
+window_pixel() {
+  /usr/bin/import -silent -window "$WINDOW" "$WORK/shot.png"
+  /usr/bin/convert "$WORK/shot.png" -format "%[fx:round(255*p{$1,$2}.r)],%[fx:round(255*p{$1,$2}.g)],%[fx:round(255*p{$1,$2}.b)]" info:
+}
+
+# A normal project beside a decodable 320 x 200 visual picture: prints the project path.
+make_normal_project() {
+  local name="$1"
+  /usr/bin/convert -size 320x200 gradient:navy-orange "$WORK/$name-visual.jpg"
+  "$COMPILER_BIN" new "$WORK/$name.videvodo.json" "$WORK/$name-visual.jpg" >/dev/null
+  echo "$WORK/$name.videvodo.json"
+}
