@@ -7,10 +7,6 @@
 
 #include "file-bytes.hpp"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace zam {
 
 namespace {
@@ -25,24 +21,6 @@ constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(val
 
 std::uint16_t readU16(const unsigned char* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-// A zero-filled buffer of `size` bytes. Filling a fresh multi-megabyte buffer is dominated by page
-// faults, so on Linux the buffer asks for huge pages before its first touch; the advice may be ignored.
-Bytes freshBuffer(std::size_t size) {
-    Bytes bytes;
-    bytes.reserve(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
-    if (size >= 4 * hugePage) {
-        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-        const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
-        const std::uintptr_t last = (begin + size) & ~(hugePage - 1);
-        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#endif
-    bytes.resize(size);
-    return bytes;
 }
 
 // Copies `count` pixels, turning file order blue, green, red into red, green, blue.
@@ -162,7 +140,7 @@ AttributeImage decodeAttributeImage(std::string_view file) {
     const std::uint64_t pixelBytes = width * height * 3;
     if (file.size() < start + pixelBytes) throw std::runtime_error("Attribute TGA pixel data is truncated");
 
-    image.pixels = freshBuffer(pixelBytes);
+    image.pixels = freshBytes(pixelBytes);
     auto* out = reinterpret_cast<unsigned char*>(image.pixels.data());
     const unsigned char* in = bytes + start;
     const std::uint8_t descriptor = bytes[17];
@@ -192,7 +170,7 @@ Bytes encodeAttributeImage(const CompiledLevel& level) {
 
     const std::size_t size = headerSize + cellCount * 3;
     // One spare byte lets every cell be painted with a single 4-byte store.
-    Bytes out = freshBuffer(size + 1);
+    Bytes out = freshBytes(size + 1);
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     bytes[2] = 2;
     bytes[12] = u8(level.width);

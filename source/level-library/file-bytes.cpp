@@ -1,6 +1,7 @@
 #include "file-bytes.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,22 @@
 
 namespace zam {
 
+Bytes freshBytes(std::size_t size) {
+    Bytes bytes;
+    bytes.reserve(size);
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    if (size >= 4 * hugePage) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+        const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+        const std::uintptr_t last = (begin + size) & ~(hugePage - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    bytes.resize(size);
+    return bytes;
+}
+
 Bytes readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Could not open " + path.string());
@@ -18,7 +35,7 @@ Bytes readFileBytes(const std::filesystem::path& path) {
     const std::streamoff size = in.tellg();
     if (size < 0) throw std::runtime_error("Could not determine size of " + path.string());
     in.seekg(0, std::ios::beg);
-    Bytes bytes(static_cast<std::size_t>(size), '\0');
+    Bytes bytes = freshBytes(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(bytes.data(), size)) throw std::runtime_error("Could not read " + path.string());
     return bytes;
 }

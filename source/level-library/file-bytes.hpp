@@ -6,6 +6,10 @@
 
 namespace zam {
 
+// A zero-filled buffer of `size` bytes for large outputs. Filling fresh multi-megabyte memory is
+// dominated by page faults, so on Linux the buffer asks for huge pages before its first touch.
+Bytes freshBytes(std::size_t size);
+
 // Reads a whole file in binary mode. Fails with "Could not open ", "Could not determine size of "
 // or "Could not read " followed by the path.
 Bytes readFileBytes(const std::filesystem::path& path);
