@@ -16,20 +16,24 @@ bool admitToBatch(EventBatch& batch, const InputEvent& event) {
     return true;
 }
 
+void routeAndReport(EditorState& state, const InputEvent& event) {
+    try {
+        routeEvent(state, event);
+    } catch (const std::exception& error) {
+        const std::string boxTitle(editorWindowTitle);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, boxTitle.c_str(), error.what(), state.window);
+        refreshTitle(state, "operation failed");
+    }
+}
+
 int runMainLoop(EditorState& state) {
-    const std::string boxTitle(editorWindowTitle);
     while (state.core.session.running) {
         EventBatch batch;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             const InputEvent input = describeEvent(event);
             if (!admitToBatch(batch, input)) continue;
-            try {
-                routeEvent(state, input);
-            } catch (const std::exception& error) {
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, boxTitle.c_str(), error.what(), state.window);
-                refreshTitle(state, "operation failed");
-            }
+            routeAndReport(state, input);
             if (!state.core.session.running) break;
         }
         drawFrame(state);

@@ -14,8 +14,12 @@ struct EventBatch {
 // Whether the event is to be routed; notes a close request.
 bool admitToBatch(EventBatch& batch, const InputEvent& event);
 
+// Routes one event; an operation's error is shown in a box parented to the window and the title's
+// status becomes "operation failed". The state stays as the failed operation left it.
+void routeAndReport(EditorState& state, const InputEvent& event);
+
 // Polls and routes events until the editor is closed, drawing a frame after every batch; vertical sync
-// paces it. An operation's error is shown in a box and the title says "operation failed". Returns 0.
+// paces it. Returns 0.
 int runMainLoop(EditorState& state);
 
 }  // namespace zam

@@ -1,0 +1,54 @@
+#include "launcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace zam {
+namespace {
+
+TEST(LauncherTest, ProjectSuffixIsAddedUnlessTheNameEndsWithItExactly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/level", "/p/level.videvodo.json"},
+        {"/p/level.videvodo.json", "/p/level.videvodo.json"},
+        {"/p/level.VIDEVODO.JSON", "/p/level.VIDEVODO.JSON.videvodo.json"},
+        {"/p/level.json", "/p/level.json.videvodo.json"},
+        {"new-gg.videvodo.json", "new-gg.videvodo.json"},
+    };
+    for (const auto& [given, expected] : cases) {
+        EXPECT_EQ(withProjectSuffix(given), std::filesystem::path(expected)) << given;
+    }
+}
+
+TEST(LauncherTest, CompiledLevelsAreRecognisedInAnyCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/p/LEVEL.LEV", true}, {"/p/cave.lev", true},  {"/p/cave.Lev", true},
+        {"/p/cave.json", false}, {"/p/cave.txt", false}, {"/p/lev", false},
+        {"/p/cave.videvodo.json", false},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(isCompiledLevelPath(path), expected) << path;
+}
+
+TEST(LauncherTest, ProposedProjectSitsBesideTheFileWithoutItsExtension) {
+    EXPECT_EQ(proposedProjectPath("/levels/LEVEL.LEV"), std::filesystem::path("/levels/LEVEL.videvodo.json"));
+    EXPECT_EQ(proposedProjectPath("/pictures/cave.jpeg"), std::filesystem::path("/pictures/cave.videvodo.json"));
+}
+
+TEST(LauncherTest, GgDimensionsByButton) {
+    ASSERT_EQ(ggDimensionChoices.size(), 3u);
+    EXPECT_EQ(ggDimensionChoices[2].buttonId, 3);
+    EXPECT_STREQ(ggDimensionChoices[2].text, "1920 x 1080");
+    EXPECT_EQ(ggDimensionChoices[2].width, 1920);
+    EXPECT_EQ(ggDimensionChoices[2].height, 1080);
+    EXPECT_EQ(ggDimensionChoices[0].width, 640);
+    EXPECT_EQ(ggDimensionChoices[1].height, 720);
+}
+
+TEST(LauncherTest, FilterLists) {
+    EXPECT_STREQ(openProjectOrLevelFilters[0].pattern, "videvodo.json;lev");
+    EXPECT_STREQ(saveProjectFilters[1].name, "JSON");
+    EXPECT_STREQ(jpegPictureFilters[0].pattern, "jpg;jpeg");
+}
+
+}  // namespace
+}  // namespace zam

@@ -1,0 +1,73 @@
+#include "resource-root.hpp"
+
+#include <gtest/gtest.h>
+
+#include "test-support.hpp"
+#include "window-icon.hpp"
+
+namespace zam {
+namespace {
+
+namespace fs = std::filesystem;
+
+void makeDirectories(const fs::path& root, std::initializer_list<const char*> names) {
+    for (const char* name : names) fs::create_directories(root / name);
+}
+
+TEST(ResourceRootTest, InstallationNeedsBothDataAndGgstuff) {
+    test::TempDir dir;
+    makeDirectories(dir.path, {"only-data/data", "only-gg/ggstuff", "both/data", "both/ggstuff", "file/ggstuff"});
+    test::writeFile(dir / "file/data", "not a directory");
+    EXPECT_FALSE(holdsGameInstallation(dir / "only-data"));
+    EXPECT_FALSE(holdsGameInstallation(dir / "only-gg"));
+    EXPECT_FALSE(holdsGameInstallation(dir / "file"));
+    EXPECT_FALSE(holdsGameInstallation(dir / "missing"));
+    EXPECT_TRUE(holdsGameInstallation(dir / "both"));
+}
+
+TEST(ResourceRootTest, SearchSkipsPartialInstallationsAndNormalisesTheMatch) {
+    test::TempDir dir;
+    // The executable sits four levels below the game; the level above it holds only "data".
+    makeDirectories(dir.path, {"game/a/b/c/bin", "game/a/b/c/data", "game/data", "game/ggstuff", "source"});
+    const fs::path base = dir / "game/a/b/c/bin";
+    const auto candidates = resourceRootCandidates(base, dir / "source");
+    // Normalising a path that ends in ".." keeps the final separator.
+    EXPECT_EQ(findResourceRootAmong(candidates, dir / "source"), dir.path / "game" / "");
+
+    makeDirectories(dir.path, {"game/a/b/c/ggstuff"});
+    EXPECT_EQ(findResourceRootAmong(candidates, dir / "source"), dir.path / "game/a/b/c" / "");
+}
+
+TEST(ResourceRootTest, MacBundleAndSourceTreeAreSearchedAndTheSourceTreeIsTheFallback) {
+    test::TempDir dir;
+    makeDirectories(dir.path, {"app/MacOS", "app/DAR.ore/Contents/Resources/data",
+                               "app/DAR.ore/Contents/Resources/ggstuff", "source"});
+    EXPECT_EQ(findResourceRootAmong(resourceRootCandidates(dir / "app/MacOS", dir / "source"), dir / "source"),
+              dir / "app/DAR.ore/Contents/Resources");
+    EXPECT_EQ(findResourceRootAmong(resourceRootCandidates(dir / "elsewhere/bin", dir / "source"), dir / "source"),
+              dir / "source");
+}
+
+TEST(WindowIconTest, UndecodableAndMissingCandidatesAreSkipped) {
+    test::TempDir dir;
+    test::writeFile(dir / "broken.png", "not a picture");
+    test::writeFile(dir / "good.jpg", test::encodeJpeg(4, 4));
+    test::writeFile(dir / "later.jpg", test::encodeJpeg(2, 2));
+    fs::create_directories(dir / "directory.png");
+    // No window: SDL refuses the icon, and the first decodable candidate is still the one taken.
+    EXPECT_EQ(applyWindowIconFrom(nullptr, {dir / "missing.png", dir / "directory.png", dir / "broken.png",
+                                            dir / "good.jpg", dir / "later.jpg"}),
+              dir / "good.jpg");
+    EXPECT_EQ(applyWindowIconFrom(nullptr, {dir / "missing.png", dir / "broken.png"}), std::nullopt);
+}
+
+TEST(WindowIconTest, CandidatesBesideTheProgramFirst) {
+    const auto candidates = windowIconCandidates("/opt/zam/bin", "/src/zam");
+    ASSERT_EQ(candidates.size(), 3u);
+    EXPECT_EQ(candidates[0], fs::path("/opt/zam/bin/dar-ozeva-razide-icon.png"));
+    EXPECT_EQ(candidates[1], fs::path("/opt/zam/bin/../Resources/dar-ozeva-razide-icon.png"));
+    EXPECT_EQ(candidates[2], fs::path("/src/zam/source/dar-ozeva-razide/resources/dar-ozeva-razide-icon.png"));
+}
+
+}  // namespace
+}  // namespace zam
