@@ -31,15 +31,6 @@ Bytes tga(std::uint16_t width, std::uint16_t height, std::uint8_t descriptor, co
 Bytes bgr(Rgb c) { return {static_cast<char>(c.blue), static_cast<char>(c.green), static_cast<char>(c.red)}; }
 Bytes rgb(Rgb c) { return {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)}; }
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 Placement placement(PlacementKind kind, std::array<std::uint8_t, 5> values, std::int32_t x = 0, std::int32_t y = 0) {
     return {x, y, static_cast<std::uint8_t>(kind), values};
 }
@@ -128,9 +119,9 @@ TEST(AttributeImageRead, FailureMessages) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         test::writeFile(dir / "a.tga", test.file);
-        EXPECT_EQ(messageOf([&] { readAttributeImage(dir / "a.tga"); }), test.message);
+        EXPECT_EQ(test::errorOf([&] { readAttributeImage(dir / "a.tga"); }), test.message);
     }
-    EXPECT_EQ(messageOf([&] { readAttributeImage(dir / "none.tga"); }), "Could not open " + (dir / "none.tga").string());
+    EXPECT_EQ(test::errorOf([&] { readAttributeImage(dir / "none.tga"); }), "Could not open " + (dir / "none.tga").string());
 }
 
 TEST(AttributeImageWrite, ThreeByTwoLevelIsExactlyHeaderAndPixels) {
@@ -217,7 +208,7 @@ TEST(PlacementMarker, MarkerBluesAreExactlyTheFiveKindsAndNoPaletteColour) {
 TEST(PlacementMarker, UnknownKindIsRefused) {
     Placement unknown = placement(PlacementKind::Turret, {});
     unknown.kind = 5;
-    EXPECT_EQ(messageOf([&] { encodePlacementMarker(unknown); }), "Unknown placement type");
+    EXPECT_EQ(test::errorOf([&] { encodePlacementMarker(unknown); }), "Unknown placement type");
 }
 
 TEST(AttributeImageWrite, PlacementsArePaintedOverTerrainAndReadBack) {
@@ -280,9 +271,9 @@ TEST(AttributeImageWrite, RefusalsNameTheFirstFaultAndKeepThePreviousFile) {
         test::writeFile(dir / "a.tga", "previous");
         CompiledLevel level = test.level;
         level.placements = test.placements;
-        EXPECT_EQ(messageOf([&] { writeAttributeImage(level, dir / "a.tga"); }), test.message);
+        EXPECT_EQ(test::errorOf([&] { writeAttributeImage(level, dir / "a.tga"); }), test.message);
         EXPECT_EQ(test::readFile(dir / "a.tga"), "previous");
-        EXPECT_EQ(messageOf([&] { writeAttributeImage(level, dir / "new/b.tga"); }), test.message);
+        EXPECT_EQ(test::errorOf([&] { writeAttributeImage(level, dir / "new/b.tga"); }), test.message);
         EXPECT_FALSE(std::filesystem::exists(dir / "new/b.tga"));
     }
 }
@@ -292,7 +283,7 @@ TEST(AttributeImageWrite, UnwritableTargetKeepsThePreviousFile) {
     TempDir dir;
     test::writeFile(dir / "a.tga", "previous");
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string message = messageOf([&] { writeAttributeImage(flatLevel(2, 2), dir / "a.tga"); });
+    const std::string message = test::errorOf([&] { writeAttributeImage(flatLevel(2, 2), dir / "a.tga"); });
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
     EXPECT_EQ(message, "Could not create " + (dir / "a.tga").string());
     EXPECT_EQ(test::readFile(dir / "a.tga"), "previous");

@@ -69,17 +69,8 @@ CompiledLevel readBytes(std::string_view bytes) {
     return readLevel(dir / "level.lev");
 }
 
-std::string failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
 std::string readFailure(std::string_view bytes) {
-    return failureOf([&] { readBytes(bytes); });
+    return test::errorOf([&] { readBytes(bytes); });
 }
 
 TEST(CompiledLevelFile, ReadsTheSmallestGgLevel) {
@@ -165,7 +156,7 @@ TEST(CompiledLevelFile, ConfigMustFitAfterItsOffset) {
     const Bytes bytes(34 + configBlockSize, '\0');
     EXPECT_NO_THROW(decodeConfig(bytes, 34));
     for (const std::size_t offset : {std::size_t{35}, bytes.size(), bytes.size() + 1, std::size_t(-1)})
-        EXPECT_EQ(failureOf([&] { decodeConfig(bytes, offset); }), "Level config is truncated") << offset;
+        EXPECT_EQ(test::errorOf([&] { decodeConfig(bytes, offset); }), "Level config is truncated") << offset;
 }
 
 TEST(CompiledLevelFile, LittleEndianReadsStopAtTheEnd) {
@@ -174,10 +165,10 @@ TEST(CompiledLevelFile, LittleEndianReadsStopAtTheEnd) {
     EXPECT_EQ(loadLittleEndian32(bytes, 1), 0x05040302u);
     const char* const short16 = "Unexpected end of data while reading uint16";
     const char* const short32 = "Unexpected end of data while reading uint32";
-    EXPECT_EQ(failureOf([&] { loadLittleEndian16(bytes, 4); }), short16);
-    EXPECT_EQ(failureOf([&] { loadLittleEndian16(bytes, 0xFFFFFFFFFFFFFFFFull); }), short16);
-    EXPECT_EQ(failureOf([&] { loadLittleEndian32(bytes, 2); }), short32);
-    EXPECT_EQ(failureOf([&] { loadLittleEndian32(bytes, 0xFFFFFFFFFFFFFFFEull); }), short32);
+    EXPECT_EQ(test::errorOf([&] { loadLittleEndian16(bytes, 4); }), short16);
+    EXPECT_EQ(test::errorOf([&] { loadLittleEndian16(bytes, 0xFFFFFFFFFFFFFFFFull); }), short16);
+    EXPECT_EQ(test::errorOf([&] { loadLittleEndian32(bytes, 2); }), short32);
+    EXPECT_EQ(test::errorOf([&] { loadLittleEndian32(bytes, 0xFFFFFFFFFFFFFFFEull); }), short32);
 }
 
 struct FailureCase {
@@ -319,7 +310,7 @@ TEST(CompiledLevelFile, HostileDimensionsCostNoMemory) {
 TEST(CompiledLevelFile, DecodesSectionsDirectly) {
     const Bytes bytes = "xx" + pair(5, 3) + pair(6, 1) + endPair;
     EXPECT_EQ(decodeAttributes(bytes, 2, 4), "\x05\x05\x05\x06");
-    EXPECT_EQ(failureOf([&] { decodeAttributes(bytes, 0xFFFFFFFFull + 2, 4); }), notFilled);
+    EXPECT_EQ(test::errorOf([&] { decodeAttributes(bytes, 0xFFFFFFFFull + 2, 4); }), notFilled);
     EXPECT_EQ(decodeAttributes(bytes, 0xFFFFFFFFull + 2, 0), "");
 }
 
@@ -360,7 +351,7 @@ TEST(CompiledLevelFile, ProbesJpegFrames) {
     for (const char notFrame : {'\xC8', '\xCC'}) {
         Bytes frame = sof0;
         frame[1] = notFrame;
-        EXPECT_EQ(failureOf([&] { probeJpegSize(soi + frame); }), "JPEG dimensions could not be recovered");
+        EXPECT_EQ(test::errorOf([&] { probeJpegSize(soi + frame); }), "JPEG dimensions could not be recovered");
     }
     EXPECT_EQ(probeJpegSize(test::encodeJpeg(37, 21)), (JpegSize{37, 21}));
 }
@@ -384,7 +375,7 @@ TEST(CompiledLevelFile, ProbeFailures) {
         {Bytes("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8), lost},    // ends before any frame
     };
     for (const auto& [jpeg, message] : cases)
-        EXPECT_EQ(failureOf([&] { probeJpegSize(jpeg); }), message) << testing::PrintToString(jpeg);
+        EXPECT_EQ(test::errorOf([&] { probeJpegSize(jpeg); }), message) << testing::PrintToString(jpeg);
 }
 
 }  // namespace

@@ -11,15 +11,6 @@
 namespace zam {
 namespace {
 
-std::string failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
 // The run-length code cell by cell, the plain way, to hold the word-at-a-time encoder against.
 Bytes referenceEncode(std::string_view cells) {
     Bytes out;
@@ -114,10 +105,10 @@ TEST(CompiledLevelWriter, RefusesIndicesBeyondThePalette) {
     for (const std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{1500}, std::size_t{4095}}) {
         Bytes cells(4096, '\x21');
         cells[at] = '\x22';
-        EXPECT_EQ(failureOf([&] { encodeAttributes(cells); }), outOfRange) << at;
+        EXPECT_EQ(test::errorOf([&] { encodeAttributes(cells); }), outOfRange) << at;
     }
-    EXPECT_EQ(failureOf([] { encodeAttributes(Bytes(1, '\xFF')); }), outOfRange);
-    EXPECT_EQ(failureOf([] { encodeAttributes(""); }), "Cannot encode an empty attribute map");
+    EXPECT_EQ(test::errorOf([] { encodeAttributes(Bytes(1, '\xFF')); }), outOfRange);
+    EXPECT_EQ(test::errorOf([] { encodeAttributes(""); }), "Cannot encode an empty attribute map");
 }
 
 TEST(CompiledLevelWriter, EncodesTheConfigBlock) {
@@ -159,7 +150,7 @@ TEST(CompiledLevelWriter, ConfigFailures) {
     for (const auto& [change, message] : cases) {
         LevelConfig config;
         change(config);
-        EXPECT_EQ(failureOf([&] { encodeConfig(config); }), message);
+        EXPECT_EQ(test::errorOf([&] { encodeConfig(config); }), message);
     }
     LevelConfig full;
     full.gg.signTexts.assign(16, {Bytes(15, 'a'), Bytes(15, 'b')});
@@ -182,7 +173,7 @@ TEST(CompiledLevelWriter, RefusesInvalidLevelsBeforeWriting) {
     for (const auto& [change, message] : cases) {
         CompiledLevel level = test::ggLevel(4, 4);
         change(level);
-        EXPECT_EQ(failureOf([&] { writeLevel(level, dir / "refused.lev"); }), message);
+        EXPECT_EQ(test::errorOf([&] { writeLevel(level, dir / "refused.lev"); }), message);
         EXPECT_FALSE(std::filesystem::exists(dir / "refused.lev"));
     }
     // Warnings (here: no starting place) do not stop the writer.

@@ -20,15 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "succeeded";
-}
+using test::errorOf;
 
 // Every path under `root`, relative and sorted, so "nothing was written" is one comparison.
 std::vector<std::string> listing(const fs::path& root) {

@@ -13,15 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "succeeded";
-}
+using test::errorOf;
 
 TEST(ThemeScaffold, InfoFileHoldsTheTemplateWithBareLineFeeds) {
     TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height);
 
 // A real, decodable JPEG of one flat colour, written with stb_image_write.
 Bytes encodeJpeg(int width, int height, Rgb colour = {40, 90, 160});
+
+// The failure text of an action, or "succeeded".
+std::string errorOf(const std::function<void()>& action);
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 Bytes readFile(const std::filesystem::path& path);
