@@ -1,0 +1,226 @@
+#include "interface-drawing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "test-support.hpp"
+
+namespace zam {
+namespace {
+
+constexpr int outputWidth = 1280;
+constexpr int outputHeight = 800;
+
+struct Rgb3 {
+    int r, g, b;
+    bool operator==(const Rgb3&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb3& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool near(const Rgb3& a, const Rgb3& b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Draws into a surface with SDL's software renderer; no window or video driver is involved.
+class InterfaceDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target = SDL_CreateSurface(outputWidth, outputHeight, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(target, nullptr) << SDL_GetError();
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+
+        // A 40 x 30 normal level, all transparent but a 6 x 6 block of "Normal land" at (4, 4).
+        core.document.level = test::ggLevel(40, 30, 0);
+        core.document.level.config.mode = LevelMode::Normal;
+        for (int row = 4; row < 10; ++row)
+            for (int column = 4; column < 10; ++column) core.document.level.attributes[row * 40 + column] = 1;
+        core.session.view = {4.0f, 12.0f, 12.0f};  // level rectangle (322, 64, 160, 120)
+        textures.overlay = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 40, 30);
+        ASSERT_NE(textures.overlay, nullptr) << SDL_GetError();
+        SDL_SetTextureBlendMode(textures.overlay, SDL_BLENDMODE_BLEND);
+        setOpacity(144);
+    }
+
+    void TearDown() override {
+        if (shot) SDL_DestroySurface(shot);
+        for (SDL_Texture* texture : {textures.overlay, textures.visual, textures.ggPreview})
+            if (texture) SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroySurface(target);
+    }
+
+    void setOpacity(int opacity) {
+        core.session.overlayOpacity = opacity;
+        fillOverlay(core.overlay, core.document.level, opacity);
+        ASSERT_TRUE(SDL_UpdateTexture(textures.overlay, nullptr, core.overlay.pixels.data(), overlayPitch(core.overlay)));
+    }
+
+    void draw() {
+        drawInterface(renderer, core, textures);
+        if (shot) SDL_DestroySurface(shot);
+        shot = SDL_RenderReadPixels(renderer, nullptr);
+        ASSERT_NE(shot, nullptr) << SDL_GetError();
+    }
+
+    Rgb3 pixel(int x, int y) const {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        EXPECT_TRUE(SDL_ReadSurfacePixel(shot, x, y, &r, &g, &b, &a));
+        return {r, g, b};
+    }
+
+    int countInRect(int x, int y, int width, int height, Rgb3 colour) const {
+        int count = 0;
+        for (int row = y; row < y + height; ++row)
+            for (int column = x; column < x + width; ++column) count += pixel(column, row) == colour;
+        return count;
+    }
+
+    SDL_Surface* target = nullptr;
+    SDL_Surface* shot = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    EditorCore core;
+    LayerTextures textures;
+};
+
+TEST_F(InterfaceDrawingTest, PanelsButtonsAndStatusBar) {
+    draw();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgb3 colour;
+    };
+    const Probe probes[] = {
+        {"background beside the level", 1200, 700, {16, 18, 24}},
+        {"toolbar", 5, 5, {21, 24, 31}},
+        {"sidebar right of the rows", 305, 400, {28, 31, 40}},
+        {"selected palette row", 300, 95, {58, 63, 78}},
+        {"unselected palette row", 300, 119, {28, 31, 40}},
+        {"Brick wall swatch", 19, 124, {126, 48, 59}},
+        {"selected swatch outline", 10, 100, {255, 220, 40}},
+        {"unselected swatch outline", 10, 124, {70, 74, 84}},
+        {"active Terrain tab", 11, 11, {54, 93, 112}},
+        {"inactive Objects tab", 97, 11, {38, 42, 52}},
+        {"Objects tab outline", 96, 20, {100, 122, 138}},
+        {"GG tab of a normal level, disabled outline", 278, 20, {55, 62, 70}},
+        {"Undo without history, disabled outline", 360, 20, {55, 62, 70}},
+        {"Save of an unmodified level", 501, 11, {38, 42, 52}},
+        {"Visual shown", 709, 11, {54, 93, 112}},
+        {"status bar", 1000, 795, {21, 24, 31}},
+        {"status bar line", 1000, 772, {74, 82, 98}},
+        {"level frame", 322, 150, {110, 120, 140}},
+        {"transparent cell", 330, 72, {16, 18, 24}},
+    };
+    for (const Probe& probe : probes) EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << probe.what;
+
+    EXPECT_GT(countInRect(10, 10, 80, 32, {225, 232, 240}), 0) << "Terrain label";
+    EXPECT_GT(countInRect(278, 10, 66, 32, {100, 108, 116}), 0) << "disabled GG label";
+    EXPECT_GT(countInRect(10, 782, 600, 8, {190, 202, 220}), 0) << "status text";
+    EXPECT_GT(countInRect(34, 96, 100, 8, {255, 228, 120}), 0) << "selected palette name";
+}
+
+TEST_F(InterfaceDrawingTest, OverlayAlphaIsTheOpacityAndTransparentCellsStayInvisible) {
+    // Inside the painted block, away from its edges: Normal land blended over the background.
+    const auto expected = [](int alpha) {
+        const auto blend = [alpha](int source, int back) { return (source * alpha + back * (255 - alpha)) / 255; };
+        return Rgb3{blend(0, 16), blend(152, 18), blend(0, 24)};
+    };
+    const int x = 322 + 7 * 4;
+    const int y = 64 + 7 * 4;
+    for (int opacity : {16, 144, 255}) {
+        setOpacity(opacity);
+        draw();
+        EXPECT_TRUE(near(pixel(x, y), expected(opacity), 2)) << opacity << ": " << pixel(x, y);
+        EXPECT_EQ(pixel(330, 72), (Rgb3{16, 18, 24})) << opacity;
+    }
+    core.session.showAttributes = false;
+    draw();
+    EXPECT_EQ(pixel(x, y), (Rgb3{16, 18, 24}));
+}
+
+TEST_F(InterfaceDrawingTest, VisualPictureUnderTheOverlayAndItsToggle) {
+    textures.visual = createPictureTexture(renderer, test::encodeJpeg(40, 30, {200, 100, 50}));
+    draw();
+    EXPECT_TRUE(near(pixel(330, 72), {200, 100, 50}, 6)) << pixel(330, 72);
+    core.session.showVisual = false;
+    draw();
+    EXPECT_EQ(pixel(330, 72), (Rgb3{16, 18, 24}));
+    EXPECT_EQ(pixel(709, 11), (Rgb3{38, 42, 52})) << "Visual button no longer active";
+}
+
+TEST_F(InterfaceDrawingTest, UndecodablePictureFails) {
+    try {
+        createPictureTexture(renderer, "not a picture");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Could not decode visual JPEG");
+    }
+}
+
+TEST_F(InterfaceDrawingTest, GgLevelShowsItsPreviewAndTheStaleNoticeOnlyWithAPreview) {
+    core.document.level.config.mode = LevelMode::Gg;
+    const Rgb3 notice{255, 210, 80};
+    draw();
+    EXPECT_EQ(pixel(330, 72), (Rgb3{16, 18, 24})) << "no picture layer without a preview";
+    EXPECT_EQ(pixel(322, 150), (Rgb3{110, 120, 140})) << "frame";
+    EXPECT_EQ(countInRect(330, 72, 240, 8, notice), 0);
+    EXPECT_EQ(pixel(279, 11), (Rgb3{38, 42, 52})) << "GG tab enabled, inactive";
+
+    textures.ggPreview = createPictureTexture(renderer, test::encodeJpeg(40, 30, {30, 160, 220}));
+    draw();
+    EXPECT_GT(countInRect(330, 72, 240, 8, notice), 0);
+    EXPECT_TRUE(near(pixel(400, 170), {30, 160, 220}, 6)) << pixel(400, 170);
+    core.session.ggPreviewStale = false;
+    draw();
+    EXPECT_EQ(countInRect(330, 72, 240, 8, notice), 0);
+}
+
+TEST_F(InterfaceDrawingTest, SidebarListIsClippedBelowTheToolbar) {
+    core.session.selectedAttribute = 0;
+    core.session.sidebarScroll = 20;  // row 0 spans y = 46 to 68
+    draw();
+    EXPECT_EQ(pixel(300, 49), (Rgb3{21, 24, 31}));
+    EXPECT_EQ(pixel(300, 60), (Rgb3{58, 63, 78}));
+}
+
+TEST_F(InterfaceDrawingTest, RulesModeHighlightsTheSelectedRow) {
+    core.session.editorMode = EditorMode::Rules;
+    core.session.ruleRow = 3;
+    draw();
+    EXPECT_EQ(pixel(300, 66 + 40 * 3 + 2), (Rgb3{58, 63, 78}));
+    EXPECT_EQ(pixel(300, 66 + 40 * 2 + 2), (Rgb3{28, 31, 40}));
+    EXPECT_EQ(pixel(193, 11), (Rgb3{54, 93, 112})) << "Rules tab active";
+}
+
+TEST_F(InterfaceDrawingTest, TextEntryDimsTheWindowUnderItsPanel) {
+    core.session.textEntry = TextEntryKind::Maker;
+    core.session.textBuffer = "Ozeva";
+    draw();
+    EXPECT_TRUE(near(pixel(1200, 700), {5, 5, 7}, 1)) << pixel(1200, 700);  // (16, 18, 24) under black at 180
+    EXPECT_EQ(pixel(385, 340), (Rgb3{28, 31, 40})) << "panel";
+    EXPECT_EQ(pixel(380, 400), (Rgb3{100, 180, 205})) << "panel outline";
+    EXPECT_EQ(pixel(880, 382), (Rgb3{12, 14, 19})) << "field";
+    EXPECT_EQ(pixel(396, 390), (Rgb3{105, 120, 140})) << "field outline";
+    EXPECT_GT(countInRect(404, 388, 48, 8, {255, 228, 120}), 0) << "entered text and cursor";
+    EXPECT_GT(countInRect(396, 352, 80, 8, {225, 232, 240}), 0) << "title";
+}
+
+TEST(StatusBarTextTest, NamesBrushAndModeHint) {
+    EditorCore core;
+    EXPECT_EQ(statusBarText(core),
+              "BRUSH: 9 PX   |   LEFT: PAINT   RIGHT: PICK   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT");
+    core.session.brushSize = 63;
+    core.session.editorMode = EditorMode::Objects;
+    EXPECT_EQ(statusBarText(core), "BRUSH: 63 PX   |   LEFT: ADD / SELECT / DRAG   RIGHT: SELECT   |   MIDDLE: PAN   "
+                                   "WHEEL: ZOOM   F: FIT");
+    core.session.editorMode = EditorMode::GG;
+    EXPECT_NE(statusBarText(core).find("|   CLICK A SIDEBAR ROW   +/-: CHANGE   |"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zam
