@@ -14,16 +14,6 @@ namespace zam::test {
 // Far below any test level, so no point is in the status bar band.
 inline constexpr float tallOutput = 100000.0f;
 
-// The failure text of an action, or "succeeded".
-inline std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "succeeded";
-}
-
 // A blank GG project written the way the launcher creates one, opened the way the editor opens it.
 inline EditorCore openGgCore(const TempDir& dir, std::uint16_t width, std::uint16_t height,
                              const std::string& name = "cave.videvodo.json") {
