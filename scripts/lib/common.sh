@@ -27,9 +27,23 @@ ensure_build_tools() {
   ensure_packages cmake ninja-build g++ pkg-config nlohmann-json3-dev libstb-dev googletest libgtest-dev libbenchmark-dev
 }
 
+# What the editor's end-to-end tests drive it with: a private X server, input and window tools, screenshots,
+# the file dialogs' zenity, and Xlib for the helper that asks a window to close.
+ensure_editor_test_tools() {
+  ensure_packages xvfb xdotool x11-utils imagemagick zenity libx11-dev
+}
+
+# Builds everything; the editor too unless ZAM_BUILD_EDITOR=OFF, with SDL3 found or installed first.
 configure_and_build() {
   ensure_build_tools
   local editor_flags=(-DZAM_BUILD_EDITOR=OFF)
+  if [ "${ZAM_BUILD_EDITOR:-ON}" != "OFF" ]; then
+    source "$ROOT/scripts/lib/sdl3.sh"
+    ensure_sdl3
+    ensure_editor_test_tools
+    editor_flags=(-DZAM_BUILD_EDITOR=ON)
+    [ -z "$SDL3_PREFIX" ] || editor_flags+=("-DCMAKE_PREFIX_PATH=$SDL3_PREFIX")
+  fi
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${editor_flags[@]}" >/dev/null
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
