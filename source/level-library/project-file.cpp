@@ -148,11 +148,17 @@ fs::path resolveAsset(const std::string& text, const fs::path& projectDirectory)
     return asset.is_absolute() ? asset : projectDirectory / asset;
 }
 
+// Absolute first: weakly_canonical leaves a relative path relative when none of it exists yet.
+fs::path canonicalForm(const fs::path& path, std::error_code& error) {
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? fs::path() : fs::weakly_canonical(absolute, error);
+}
+
 std::string assetString(const fs::path& asset, const fs::path& target) {
     if (asset.empty()) return "";
     fs::path result = asset;
     std::error_code error;
-    const fs::path assetForm = fs::weakly_canonical(asset, error);
+    const fs::path assetForm = canonicalForm(asset, error);
     if (!error) {
         const fs::path targetAbsolute = fs::absolute(target, error);
         if (!error) {

@@ -306,6 +306,17 @@ TEST(ProjectSave, AssetStringsAreRelativeToTheTargetDirectory) {
     EXPECT_EQ(assets("/data/p/art/deep/x.videvodo.json")["attributes"], "../../x-attributes.tga");
 }
 
+TEST(ProjectSave, RelativeAssetPathsCountFromTheCurrentDirectory) {
+    TempDir dir;
+    LevelProject project;
+    project.visualPath = "art/level.jpg";  // nothing of it exists yet
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path);
+    const std::string text = projectJson(project, dir / "q/x.videvodo.json");
+    fs::current_path(previous);
+    EXPECT_EQ(nlohmann::json::parse(text)["assets"]["visual"], "../art/level.jpg");
+}
+
 TEST(ProjectSave, SavedProjectLoadsBackUnchangedAndSavesIdentically) {
     TempDir dir;
     LevelProject project = sampleProject(dir);
