@@ -4,10 +4,6 @@
 source "$(dirname "$0")/lib.sh" "$@"
 start_xvfb
 
-visible_dialog() {
-  [ -n "$(xdotool search --onlyvisible --class zenity 2>/dev/null)" ]
-}
-
 start_editor
 answer_box "DAR Ozeva Razide" Escape
 wait_for_editor_end
@@ -17,8 +13,7 @@ wait_for_editor_end
 if command -v zenity >/dev/null; then
   start_editor
   answer_box "DAR Ozeva Razide" Return
-  wait_until 15 visible_dialog || fail "no file dialog appeared"
-  dialog="$(xdotool search --onlyvisible --class zenity | head -n 1)"
+  dialog="$(wait_for_file_dialog)"
   xdotool windowfocus "$dialog"
   xdotool key Escape
   wait_for_editor_end

@@ -176,3 +176,29 @@ make_normal_project() {
   "$COMPILER_BIN" new "$WORK/$name.videvodo.json" "$WORK/$name-visual.jpg" >/dev/null
   echo "$WORK/$name.videvodo.json"
 }
+
+# The visible file dialog (SDL runs zenity for it), once it shows.
+wait_for_file_dialog() {
+  wait_until 15 visible_file_dialog || fail "no file dialog appeared"
+  xdotool search --onlyvisible --class zenity | head -n 1
+}
+
+visible_file_dialog() {
+  [ -n "$(xdotool search --onlyvisible --class zenity 2>/dev/null)" ]
+}
+
+# Types a path into a file dialog's name field and accepts it. Return is repeated while the dialog stays:
+# the first one may only close the name completion popup.
+enter_in_file_dialog() {
+  local dialog="$1" path="$2" try
+  xdotool windowfocus "$dialog"
+  xdotool key ctrl+l ctrl+a
+  xdotool type --delay 5 "$path"
+  for try in 1 2 3; do
+    window_gone "$dialog" && return 0
+    xdotool windowfocus "$dialog" 2>/dev/null || return 0
+    xdotool key Return
+    wait_until 3 window_gone "$dialog" && return 0
+  done
+  fail "the file dialog did not take $path"
+}
