@@ -30,7 +30,11 @@ Bytes freshBytes(std::size_t size) {
 
 Bytes readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Could not open " + path.string());
+    // A directory opens as a stream here, and its seek end is no size: reading it would try to
+    // allocate whatever the file system reports.
+    std::error_code notChecked;
+    if (!in || std::filesystem::is_directory(path, notChecked))
+        throw std::runtime_error("Could not open " + path.string());
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0) throw std::runtime_error("Could not determine size of " + path.string());

@@ -24,11 +24,15 @@ TEST(FileBytes, RoundTripsAndCreatesParents) {
 
 TEST(FileBytes, MissingFileNamesThePath) {
     test::TempDir dir;
-    try {
-        readFileBytes(dir / "nope");
-        FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Could not open " + (dir / "nope").string());
+    std::filesystem::create_directory(dir / "folder");
+    // A directory is no file to read, whatever size the file system reports for it.
+    for (const char* name : {"nope", "folder"}) {
+        try {
+            readFileBytes(dir / name);
+            ADD_FAILURE() << name;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not open " + (dir / name).string());
+        }
     }
 }
 
