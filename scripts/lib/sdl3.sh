@@ -7,12 +7,14 @@
 SDL3_CACHE_ROOT="${ZAM_CACHE_DIR:-/var/cache/zam-level-tools}"
 SDL3_PREFIX=""
 
+# An SDL3 in a place CMake searches anyway, or one that pkg-config knows, whose prefix CMake is then given.
 sdl3_system_installed() {
   local dir
   for dir in /usr/lib/*/cmake/SDL3 /usr/lib/cmake/SDL3 /usr/local/lib/cmake/SDL3 /usr/local/lib/*/cmake/SDL3; do
     [ -f "$dir/SDL3Config.cmake" ] && return 0
   done
-  pkg-config --exists sdl3 2>/dev/null
+  pkg-config --exists sdl3 2>/dev/null || return 1
+  SDL3_PREFIX="$(pkg-config --variable=prefix sdl3)"
 }
 
 sdl3_cached_prefix() {
