@@ -249,6 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OddTrailingByte", [] { return gg(1, 1, "\x04"); }, notFilled}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST(CompiledLevelFile, AcceptsTheFullPlacementCount) {
+    Bytes records = u32(1024);
+    for (int i = 0; i < 1024; ++i) records += record(i, 0, 3, {1, 0, 0, 0, 0});
+    const CompiledLevel level = readBytes(withPlacements(records));
+    ASSERT_EQ(level.placements.size(), 1024u);
+    EXPECT_EQ(level.placements.back(), (Placement{1023, 0, 3, {1, 0, 0, 0, 0}}));
+    EXPECT_EQ(level.attributes, "\x01");
+}
+
 TEST(CompiledLevelFile, MissingFileNamesThePath) {
     test::TempDir dir;
     try {
