@@ -14,7 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path absoluteNormal(const fs::path& path) { return fs::absolute(path).lexically_normal(); }
+// Raised under the operation's own name, as the existence tests are.
+fs::path absoluteNormal(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) throw fs::filesystem_error("absolute", path, error);
+    return absolute.lexically_normal();
+}
 
 // Creation never overwrites: anything at `path`, even a directory, stops it.
 void requireAbsent(const fs::path& path, std::string_view message) {

@@ -178,6 +178,23 @@ TEST(ProjectCreation, AFailedExistenceTestIsTheFileSystemsError) {
     EXPECT_TRUE(fs::is_empty(dir.path));
 }
 
+TEST(ProjectCreation, APathThatCannotBeMadeAbsoluteIsTheFileSystemsError) {
+    TempDir dir;
+    writeLevel(test::ggLevel(2, 2), dir / "gg.lev");
+    test::writeFile(dir / "v.jpg", test::jpegHeaderOnly(8, 6));
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"normal project", [&] { createNormalProject({}, dir / "v.jpg", {}); }},
+        {"visual", [&] { createNormalProject(dir / "a.videvodo.json", {}, {}); }},
+        {"GG project", [&] { createGgProject({}, 4, 4, "the earth"); }},
+        {"import", [&] { importLevel(dir / "gg.lev", {}); }},
+    };
+    for (const auto& [name, action] : cases) {
+        const std::string error = errorOf(action);
+        EXPECT_TRUE(error.starts_with("filesystem error: absolute: ")) << name << ": " << error;
+    }
+    EXPECT_EQ(listing(dir.path), (std::vector<std::string>{"gg.lev", "v.jpg"}));
+}
+
 TEST(CreateGgProject, ChecksSizeThenThemeBeforeTouchingTheFileSystem) {
     TempDir dir;
     test::writeFile(dir / "taken.videvodo.json", "{}");
