@@ -1,8 +1,9 @@
 #include "theme-scaffold.hpp"
 
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "file-bytes.hpp"
 
 namespace zam {
 
@@ -62,11 +63,14 @@ fs::path createThemeScaffold(const fs::path& themesDirectory, const std::string&
 
     fs::create_directories(theme);
 
-    // Binary, so every line ends in a bare line feed on every platform.
-    std::ofstream info(theme / "info.txt", std::ios::binary | std::ios::trunc);
-    if (info) info.write(infoTemplate.data(), static_cast<std::streamsize>(infoTemplate.size()));
-    if (info) info.close();
-    if (!info) throw std::runtime_error("Could not create theme info.txt");
+    // Written whole under a temporary name and renamed, so a failed write leaves the new theme
+    // directory empty rather than holding a partial info.txt. The bytes go out as they are: bare
+    // line feeds on every platform. The scaffold's failure names the file, not its full path.
+    try {
+        replaceFileContents(theme / "info.txt", infoTemplate, "", "");
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("Could not create theme info.txt");
+    }
     return theme;
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <functional>
@@ -69,6 +72,27 @@ TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest
     const std::string error =
         errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b'), "That GG theme already exists", false); });
     EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
+}
+
+// A file size limit below the template's 187 bytes makes the write fail midway, even for root.
+TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
+    TempDir dir;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string error =
+        errorOf([&] { createThemeScaffold(dir.path, "winter", "Theme directory already exists: ", true); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(error, "Could not create theme info.txt");
+    EXPECT_TRUE(fs::is_directory(dir / "winter"));
+    EXPECT_TRUE(fs::is_empty(dir / "winter"));
+    EXPECT_EQ(errorOf([&] { createThemeScaffold(dir.path, "winter", "Theme directory already exists: ", true); }),
+              "Theme directory already exists: " + (dir / "winter").string());
 }
 
 TEST(ThemeScaffold, CompilerTakesOnlyOneDirectoryName) {
