@@ -421,5 +421,12 @@ TEST(ValidateAssets, FollowsSymbolicLinks) {
               Messages{"Attribute TGA does not exist: " + dangling.string()});
 }
 
+TEST(ValidateAssets, AStatusQueryThatFailsOtherwiseThanNotFoundIsRaised) {
+    AssetFixture fixture;
+    fixture.project.visualPath = fixture.dir / (std::string(300, 'v') + ".jpg");
+    const std::string error = test::errorOf([&] { validateAssets(fixture.project); });
+    EXPECT_TRUE(error.starts_with("filesystem error: status: ")) << error;
+}
+
 }  // namespace
 }  // namespace zam
