@@ -39,17 +39,21 @@ std::uint64_t runLength(std::uint8_t code, std::uint8_t quarters) {
     return std::uint64_t{quarters} * 4 + (code & 3u);
 }
 
-// The section cannot reach `cellCount` even if every pair were a maximal run, so the answer is known
-// without allocating. Still walk the pairs, because an invalid index or an empty run before that point
-// is the message such a file gets; a run past the map cannot happen, since all runs together fall short.
-[[noreturn]] void rejectShortSection(std::string_view bytes, std::uint64_t offset) {
-    for (std::uint64_t p = offset; bytes.size() - p >= 2; p += 2) {
+// Walks the pairs with every check of the decode and returns where they end. Run before any
+// allocation, so a file claiming a huge map costs memory only when its runs really fill it.
+std::uint64_t checkSection(std::string_view bytes, std::uint64_t offset, std::uint64_t cellCount) {
+    std::uint64_t filled = 0;
+    std::uint64_t p = offset;
+    for (; bytes.size() - p >= 2; p += 2) {
         const std::uint8_t code = byteAt(bytes, p);
         if (code == endCode) break;
         if (code / 4 > lastPaletteIndex) fail("Level RLE contains an invalid palette index");
-        if (runLength(code, byteAt(bytes, p + 1)) == 0) fail("Level RLE run exceeds attribute dimensions");
+        const std::uint64_t run = runLength(code, byteAt(bytes, p + 1));
+        if (run == 0 || run > cellCount - filled) fail("Level RLE run exceeds attribute dimensions");
+        filled += run;
     }
-    fail("Level RLE does not fill its declared dimensions");
+    if (filled != cellCount) fail("Level RLE does not fill its declared dimensions");
+    return p;
 }
 
 AttributeMap allocateCells(std::size_t count) {
@@ -58,7 +62,7 @@ AttributeMap allocateCells(std::size_t count) {
     // Every cell is overwritten by a run before it is read, so skip the zero fill.
     cells.resize_and_overwrite(count, [](char*, std::size_t n) { return n; });
 #else
-    cells.resize(count);
+    cells = freshBytes(count);
 #endif
     return cells;
 }
@@ -165,23 +169,18 @@ JpegSize probeJpegSize(std::string_view jpeg) {
 
 AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount) {
     offset = std::min<std::uint64_t>(offset, fileBytes.size());
-    if ((fileBytes.size() - offset) / 2 * maxRunLength < cellCount) rejectShortSection(fileBytes, offset);
+    const std::uint64_t sectionEnd = checkSection(fileBytes, offset, cellCount);
 
     AttributeMap cells = allocateCells(static_cast<std::size_t>(cellCount));
     char* const out = cells.data();
-    const auto* p = reinterpret_cast<const std::uint8_t*>(fileBytes.data()) + offset;
-    const auto* const end = reinterpret_cast<const std::uint8_t*>(fileBytes.data()) + fileBytes.size();
     std::uint64_t filled = 0;
-    for (; end - p >= 2; p += 2) {
-        const std::uint8_t code = p[0];
-        if (code == endCode) break;
-        if (code / 4 > lastPaletteIndex) fail("Level RLE contains an invalid palette index");
-        const std::uint64_t run = runLength(code, p[1]);
-        if (run == 0 || run > cellCount - filled) fail("Level RLE run exceeds attribute dimensions");
+    for (std::uint64_t p = offset; p < sectionEnd; p += 2) {
+        const std::uint8_t code = byteAt(fileBytes, p);
+        const std::uint64_t run = runLength(code, byteAt(fileBytes, p + 1));
         const auto index = static_cast<std::uint8_t>(code / 4);
         if (run <= shortRun && cellCount - filled >= shortRun) {
             // Most runs are short: a fixed-size store beats a call to memset. The bytes written past
-            // the run are overwritten by the runs that follow, or the decode fails anyway.
+            // the run are overwritten by the runs that follow.
             const std::uint64_t broadcast = index * 0x0101010101010101ull;
             for (std::size_t i = 0; i < shortRun; i += 8) std::memcpy(out + filled + i, &broadcast, 8);
         } else {
@@ -189,7 +188,6 @@ AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, 
         }
         filled += run;
     }
-    if (filled != cellCount) fail("Level RLE does not fill its declared dimensions");
     return cells;
 }
 
