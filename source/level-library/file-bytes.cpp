@@ -83,14 +83,14 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         std::string_view createFailure, std::string_view writeFailure) {
+                         const std::string& createFailure, const std::string& writeFailure) {
     // A directory (or other non-file) at the target cannot be opened as a file either.
     struct stat existing {};
     const bool targetExists = ::stat(path.c_str(), &existing) == 0;
-    if (targetExists && S_ISDIR(existing.st_mode)) throw std::runtime_error(std::string(createFailure) + path.string());
+    if (targetExists && S_ISDIR(existing.st_mode)) throw std::runtime_error(createFailure);
 
     TemporaryFile temporary = createTemporaryBeside(path);
-    if (temporary.fd < 0) throw std::runtime_error(std::string(createFailure) + path.string());
+    if (temporary.fd < 0) throw std::runtime_error(createFailure);
 
     bool ok = true;
     if (targetExists) ok = ::fchmod(temporary.fd, existing.st_mode & 07777) == 0;
@@ -99,13 +99,13 @@ void replaceFileContents(const std::filesystem::path& path, std::string_view byt
     ok = ok && ::rename(temporary.path.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.path.c_str());
-        throw std::runtime_error(std::string(writeFailure) + path.string());
+        throw std::runtime_error(writeFailure);
     }
 }
 
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    replaceFileContents(path, bytes, "Could not create ", "Could not write ");
+    replaceFileContents(path, bytes, "Could not create " + path.string(), "Could not write " + path.string());
 }
 
 }  // namespace zam

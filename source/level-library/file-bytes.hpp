@@ -24,9 +24,9 @@ void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 namespace zam {
 
 // The replace-by-rename core of writeFileBytes, for writers with their own failure texts: an open
-// failure raises `createFailure` + path, any later failure `writeFailure` + path. Does not create
-// parent directories.
+// failure raises `createFailure`, any later failure `writeFailure`, each used as the whole message.
+// Does not create parent directories.
 void replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         std::string_view createFailure, std::string_view writeFailure);
+                         const std::string& createFailure, const std::string& writeFailure);
 
 }  // namespace zam

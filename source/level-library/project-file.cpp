@@ -279,7 +279,8 @@ std::string projectJson(const LevelProject& project, const fs::path& target) {
 void saveProject(const LevelProject& project, const fs::path& target) {
     const std::string text = projectJson(project, target);
     if (target.has_parent_path()) fs::create_directories(target.parent_path());
-    replaceFileContents(target, text, "Could not save project ", "Could not save project ");
+    const std::string failure = "Could not save project " + target.string();
+    replaceFileContents(target, text, failure, failure);
 }
 
 }  // namespace zam

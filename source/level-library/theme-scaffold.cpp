@@ -65,12 +65,9 @@ fs::path createThemeScaffold(const fs::path& themesDirectory, const std::string&
 
     // Written whole under a temporary name and renamed, so a failed write leaves the new theme
     // directory empty rather than holding a partial info.txt. The bytes go out as they are: bare
-    // line feeds on every platform. The scaffold's failure names the file, not its full path.
-    try {
-        replaceFileContents(theme / "info.txt", infoTemplate, "", "");
-    } catch (const std::runtime_error&) {
-        throw std::runtime_error("Could not create theme info.txt");
-    }
+    // line feeds on every platform.
+    const std::string failure = "Could not create theme info.txt";
+    replaceFileContents(theme / "info.txt", infoTemplate, failure, failure);
     return theme;
 }
 
