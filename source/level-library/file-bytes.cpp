@@ -80,10 +80,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A symbolic link is written through, as an in-place write would: the link stays and its file changes.
+std::filesystem::path resolveLinks(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
 }  // namespace
 
-void replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
+void replaceFileContents(const std::filesystem::path& requested, std::string_view bytes,
                          const std::string& createFailure, const std::string& writeFailure) {
+    const std::filesystem::path path = resolveLinks(requested);
     // A directory (or other non-file) at the target cannot be opened as a file either.
     struct stat existing {};
     const bool targetExists = ::stat(path.c_str(), &existing) == 0;

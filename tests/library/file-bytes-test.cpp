@@ -82,6 +82,15 @@ TEST(FileBytes, ReplacingKeepsPermissionBits) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST(FileBytes, WritesThroughASymbolicLink) {
+    test::TempDir dir;
+    writeFileBytes(dir / "real/level.lev", "old");
+    std::filesystem::create_symlink(dir / "real/level.lev", dir / "link.lev");
+    writeFileBytes(dir / "link.lev", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.lev"));
+    EXPECT_EQ(readFileBytes(dir / "real/level.lev"), "new");
+}
+
 TEST(FileBytes, DirectoryAtTargetIsNotReplaced) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "d");
