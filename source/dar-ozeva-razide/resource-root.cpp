@@ -16,6 +16,14 @@ bool isDirectory(const std::filesystem::path& path) {
     return status.type() == std::filesystem::file_type::directory;
 }
 
+// Raised under the operation's own name, as the status probes are.
+std::filesystem::path absolutePath(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) throw std::filesystem::filesystem_error("absolute", path, error);
+    return absolute;
+}
+
 }  // namespace
 
 std::filesystem::path baseDirectory() {
@@ -46,9 +54,9 @@ bool holdsGameInstallation(const std::filesystem::path& candidate) {
 std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::path>& candidates,
                                             const std::filesystem::path& fallback) {
     for (const std::filesystem::path& candidate : candidates) {
-        if (holdsGameInstallation(candidate)) return std::filesystem::absolute(candidate).lexically_normal();
+        if (holdsGameInstallation(candidate)) return absolutePath(candidate).lexically_normal();
     }
-    return std::filesystem::absolute(fallback);
+    return absolutePath(fallback);
 }
 
 std::filesystem::path findResourceRoot() {

@@ -48,6 +48,12 @@ TEST(ResourceRootTest, MacBundleAndSourceTreeAreSearchedAndTheSourceTreeIsTheFal
               dir / "source");
 }
 
+TEST(ResourceRootTest, APathThatCannotBeMadeAbsoluteIsTheFileSystemsError) {
+    test::TempDir dir;
+    const std::string error = test::errorOf([&] { findResourceRootAmong({dir / "none"}, fs::path()); });
+    EXPECT_TRUE(error.starts_with("filesystem error: absolute: ")) << error;
+}
+
 TEST(WindowIconTest, UndecodableAndMissingCandidatesAreSkipped) {
     test::TempDir dir;
     test::writeFile(dir / "broken.png", "not a picture");
