@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Opening a project shows its name and the start selections in the title; Escape closes an unchanged level.
+# Opening a project shows its name and the start selections in the title; arguments after the project are
+# ignored; Escape closes an unchanged level.
 source "$(dirname "$0")/lib.sh" "$@"
 start_xvfb
 project="$(make_normal_project cave)"
-start_editor "$project"
+start_editor "$project" "$WORK/other.videvodo.json"
 wait_for_editor_window
 expected="DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - ready"
 [ "$(title)" = "$expected" ] || fail "title is \"$(title)\""
