@@ -197,6 +197,28 @@ TEST_F(InterfaceDrawingTest, RulesModeHighlightsTheSelectedRow) {
     EXPECT_EQ(pixel(193, 11), (Rgb3{54, 93, 112})) << "Rules tab active";
 }
 
+TEST_F(InterfaceDrawingTest, SidebarListsEndWithTheirHints) {
+    const Rgb3 hint{170, 180, 198};
+    const Rgb3 sidebar{28, 31, 40};
+
+    // Objects without a selection: the two hint lines at 602 and 616, nothing below them.
+    core.session.editorMode = EditorMode::Objects;
+    draw();
+    EXPECT_GT(countInRect(10, 602, 160, 8, hint), 0) << "CLICK: ADD / SELECT";
+    EXPECT_GT(countInRect(10, 616, 200, 8, hint), 0) << "DRAG: MOVE   DEL: DELETE";
+    EXPECT_EQ(countInRect(0, 626, 310, 772 - 626, sidebar), 310 * (772 - 626));
+
+    // A GG level with 16 signs has 39 rows; its hint sits 1880 pixels below the first row's top.
+    core.document.level.config.mode = LevelMode::Gg;
+    core.document.level.config.gg.signTexts.resize(16);
+    core.session.editorMode = EditorMode::GG;
+    core.session.sidebarScroll = 112 + 1880 - 400;
+    draw();
+    EXPECT_GT(countInRect(10, 400, 240, 8, hint), 0) << "CTRL+N: NEW THEME  P: PREVIEW";
+    EXPECT_EQ(countInRect(0, 408, 310, 772 - 408, sidebar), 310 * (772 - 408));
+    EXPECT_EQ(countInRect(10, 392, 240, 8, hint), 0);
+}
+
 TEST_F(InterfaceDrawingTest, TextEntryDimsTheWindowUnderItsPanel) {
     core.session.textEntry = TextEntryKind::Maker;
     core.session.textBuffer = "Ozeva";
