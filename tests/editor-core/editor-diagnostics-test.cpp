@@ -85,6 +85,16 @@ TEST(EditorDiagnostics, EachMissingThemeFileIsReportedAndADirectoryIsNotAFile) {
                                                       }));
 }
 
+TEST(EditorDiagnostics, AThemeFileWhoseStatusCannotBeReadRaisesInsteadOfBeingReported) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 20, 20);
+    const fs::path root = installation(dir, "the earth", {"s1.tga", "t1.jpg"});
+    // A link to itself cannot be followed: its status is an error, not "not found".
+    fs::create_symlink("info.txt", root / "ggstuff" / "the earth" / "info.txt");
+    const std::string message = test::errorOf([&] { editorDiagnostics(core.document, root); });
+    EXPECT_NE(message.find("status"), std::string::npos) << message;
+}
+
 TEST(EditorDiagnostics, SignMarkersInANormalLevelGiveOneWarningAndNoThemeIsLookedAt) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 20, 20);
