@@ -34,6 +34,27 @@ TEST(ParallaxChoice, RefusesPicturesThatAreNotJpegsAndChangesNothing) {
     EXPECT_FALSE(core.document.modified);
 }
 
+// Puts the working directory back when the test ends.
+struct WorkingDirectoryRestore {
+    fs::path saved = fs::current_path();
+    ~WorkingDirectoryRestore() { fs::current_path(saved); }
+};
+
+TEST(ParallaxChoice, APathThatCannotBeMadeAbsoluteIsTheFileSystemsErrorNamingAbsolute) {
+    test::TempDir dir;
+    EditorCore core = test::openNormalCore(dir, 16, 16);
+    test::writeFile(dir / "sky.jpg", test::encodeJpeg(8, 4));
+    fs::create_directories(dir / "gone");
+    const WorkingDirectoryRestore restore;
+    fs::current_path(dir / "gone");
+    fs::remove(dir / "gone");
+    // The picture is still reachable through "..", but a removed working directory has no absolute path.
+    const std::string message = errorOf([&] { chooseParallax(core, "../sky.jpg"); });
+    EXPECT_TRUE(message.starts_with("filesystem error: absolute: ")) << message;
+    EXPECT_TRUE(core.document.project.parallaxPath.empty());
+    EXPECT_FALSE(core.document.modified);
+}
+
 TEST(ParallaxChoice, TakesTheJpegAndUndoBringsBackThePreviousOne) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 16);

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <stdexcept>
+#include <system_error>
 
 #include "document-operations.hpp"
 #include "editor-title.hpp"
@@ -23,8 +24,13 @@ void chooseParallax(EditorCore& core, const std::filesystem::path& chosen) {
         throw std::runtime_error("Selected parallax must be a JPEG file");
     }
     recordUndoPoint(core);
+    // The throwing overload would name its failure "cannot make absolute path"; it is "absolute" here
+    // as everywhere else.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(chosen, error);
+    if (error) throw std::filesystem::filesystem_error("absolute", chosen, error);
     EditorDocument& document = core.document;
-    document.project.parallaxPath = std::filesystem::absolute(chosen).lexically_normal();
+    document.project.parallaxPath = absolute.lexically_normal();
     document.level.parallaxJpeg = bytes;
     document.parallaxCopy = shareBytes(std::move(bytes));
     document.level.config.rules.parallax = true;
