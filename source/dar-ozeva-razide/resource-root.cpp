@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "file-system-paths.hpp"
+
 namespace zam {
 
 namespace {
@@ -14,14 +16,6 @@ bool isDirectory(const std::filesystem::path& path) {
     if (status.type() == std::filesystem::file_type::not_found) return false;
     if (error) throw std::filesystem::filesystem_error("status", path, error);
     return status.type() == std::filesystem::file_type::directory;
-}
-
-// Raised under the operation's own name, as the status probes are.
-std::filesystem::path absolutePath(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) throw std::filesystem::filesystem_error("absolute", path, error);
-    return absolute;
 }
 
 }  // namespace

@@ -7,20 +7,13 @@
 #include "compiled-level-file.hpp"
 #include "file-bytes.hpp"
 #include "project-file.hpp"
+#include "file-system-paths.hpp"
 
 namespace zam {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Raised under the operation's own name, as the existence tests are.
-fs::path absoluteNormal(const fs::path& path) {
-    std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    if (error) throw fs::filesystem_error("absolute", path, error);
-    return absolute.lexically_normal();
-}
 
 // Creation never overwrites: anything at `path`, even a directory, stops it.
 void requireAbsent(const fs::path& path, std::string_view message) {
@@ -58,10 +51,10 @@ std::string assetBaseName(const fs::path& projectPath) {
 LevelProject createNormalProject(const fs::path& projectPath, const fs::path& visualPath,
                                  const fs::path& parallaxPath) {
     LevelProject project;
-    project.projectPath = absoluteNormal(projectPath);
+    project.projectPath = absoluteNormalPath(projectPath);
     requireAbsent(project.projectPath, "Project already exists: ");
 
-    const fs::path visual = absoluteNormal(visualPath);
+    const fs::path visual = absoluteNormalPath(visualPath);
     const JpegSize size = measureJpeg(visual);
 
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
@@ -72,7 +65,7 @@ LevelProject createNormalProject(const fs::path& projectPath, const fs::path& vi
     project.attributesPath = attributes;
 
     if (!parallaxPath.empty()) {
-        project.parallaxPath = absoluteNormal(parallaxPath);
+        project.parallaxPath = absoluteNormalPath(parallaxPath);
         measureJpeg(project.parallaxPath);
         project.config.rules.parallax = true;
     }
@@ -88,7 +81,7 @@ LevelProject createGgProject(const fs::path& projectPath, std::uint16_t width, s
     if (theme.empty()) throw std::runtime_error("GG project theme must not be empty");
 
     LevelProject project;
-    project.projectPath = absoluteNormal(projectPath);
+    project.projectPath = absoluteNormalPath(projectPath);
     requireAbsent(project.projectPath, "Project already exists: ");
 
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
@@ -106,7 +99,7 @@ LevelProject createGgProject(const fs::path& projectPath, std::uint16_t width, s
 
 LevelProject importLevel(const fs::path& levelPath, const fs::path& projectPath) {
     LevelProject project;
-    project.projectPath = absoluteNormal(projectPath);
+    project.projectPath = absoluteNormalPath(projectPath);
     requireAbsent(project.projectPath, "Project already exists: ");
 
     const CompiledLevel level = readLevel(levelPath);

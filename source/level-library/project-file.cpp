@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "file-bytes.hpp"
+#include "file-system-paths.hpp"
 
 namespace zam {
 
@@ -191,7 +192,7 @@ LevelProject loadProject(const fs::path& path) {
         throw std::runtime_error("Unsupported ZAM level project format/version");
 
     LevelProject project;
-    project.projectPath = fs::absolute(path).lexically_normal();
+    project.projectPath = absoluteNormalPath(path);
     const fs::path directory = project.projectPath.parent_path();
 
     const Json empty = Json::object();

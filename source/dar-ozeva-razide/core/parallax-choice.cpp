@@ -8,6 +8,7 @@
 #include "document-operations.hpp"
 #include "editor-title.hpp"
 #include "file-bytes.hpp"
+#include "file-system-paths.hpp"
 
 namespace zam {
 
@@ -23,14 +24,10 @@ void chooseParallax(EditorCore& core, const std::filesystem::path& chosen) {
         static_cast<unsigned char>(bytes[1]) != 0xD8) {
         throw std::runtime_error("Selected parallax must be a JPEG file");
     }
+    const std::filesystem::path absolute = absoluteNormalPath(chosen);
     recordUndoPoint(core);
-    // The throwing overload would name its failure "cannot make absolute path"; it is "absolute" here
-    // as everywhere else.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(chosen, error);
-    if (error) throw std::filesystem::filesystem_error("absolute", chosen, error);
     EditorDocument& document = core.document;
-    document.project.parallaxPath = absolute.lexically_normal();
+    document.project.parallaxPath = absolute;
     document.level.parallaxJpeg = bytes;
     document.parallaxCopy = shareBytes(std::move(bytes));
     document.level.config.rules.parallax = true;
