@@ -37,8 +37,10 @@ bool showValidation(EditorState& state, bool forExport) {
         };
         return askButtons(state, SDL_MESSAGEBOX_INFORMATION, title.c_str(), report.text.c_str(), buttons, 2, -1) == 1;
     }
-    SDL_ShowSimpleMessageBox(report.hasError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, title.c_str(),
-                             report.text.c_str(), state.window);
+    // An export must not go ahead on findings the author never saw.
+    if (!SDL_ShowSimpleMessageBox(report.hasError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, title.c_str(),
+                                  report.text.c_str(), state.window))
+        throw std::runtime_error(SDL_GetError());
     return report.mayExport;
 }
 

@@ -176,6 +176,16 @@ TEST_F(EditorWindowTest, FailedSaveIsReportedAndEditingGoesOn) {
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - modified");
 }
 
+TEST_F(EditorWindowTest, ExportStopsWhenTheValidationBoxCannotBeShown) {
+    open(normalProject(test::encodeJpeg(64, 40)));
+    Placement start;
+    start.kind = static_cast<std::uint8_t>(PlacementKind::StartingPlace);
+    state.core.document.level.placements.push_back(start);
+    // Without a display the box fails; the author would export a level without having seen its check.
+    EXPECT_THROW(exportLevel(state), std::runtime_error);
+    EXPECT_FALSE(fs::exists(dir / "cave.lev"));
+}
+
 TEST_F(EditorWindowTest, CloseAnswers) {
     open(normalProject(test::encodeJpeg(64, 40)));
     routeEvent(state, at(InputKind::MouseButtonDown, 10, 10));
