@@ -7,6 +7,7 @@
 #include "document-boxes.hpp"
 #include "editor-state.hpp"
 #include "event-routing.hpp"
+#include "input-events.hpp"
 #include "main-loop.hpp"
 #include "project-creation.hpp"
 #include "selection-labels.hpp"
@@ -15,24 +16,9 @@
 namespace zam {
 namespace {
 
+using namespace test;
+
 namespace fs = std::filesystem;
-
-InputEvent key(SDL_Scancode scancode, SDL_Keymod modifiers = SDL_KMOD_NONE) {
-    InputEvent event;
-    event.kind = InputKind::KeyDown;
-    event.scancode = scancode;
-    event.modifiers = modifiers;
-    return event;
-}
-
-InputEvent mouse(InputKind kind, std::uint8_t button, float x, float y) {
-    InputEvent event;
-    event.kind = kind;
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return event;
-}
 
 // A JPEG whose size can be read but whose pictures cannot be decoded: cut right after its frame header.
 Bytes undecodableJpeg(int width, int height) {

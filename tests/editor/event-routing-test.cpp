@@ -3,61 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "editor-commands.hpp"
+#include "input-events.hpp"
 #include "test-support.hpp"
 
 namespace zam {
 namespace {
 
+using namespace test;
+
 constexpr float outputHeight = 800;
-
-InputEvent key(SDL_Scancode scancode, SDL_Keymod modifiers = SDL_KMOD_NONE) {
-    InputEvent event;
-    event.kind = InputKind::KeyDown;
-    event.scancode = scancode;
-    event.modifiers = modifiers;
-    return event;
-}
-
-InputEvent press(std::uint8_t button, float x, float y) {
-    InputEvent event;
-    event.kind = InputKind::MouseButtonDown;
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
-InputEvent release(std::uint8_t button) {
-    InputEvent event;
-    event.kind = InputKind::MouseButtonUp;
-    event.button = button;
-    return event;
-}
-
-InputEvent motion(float x, float y, float dx, float dy) {
-    InputEvent event;
-    event.kind = InputKind::MouseMotion;
-    event.x = x;
-    event.y = y;
-    event.dx = dx;
-    event.dy = dy;
-    return event;
-}
-
-InputEvent wheel(float x, float y, float amount) {
-    InputEvent event;
-    event.kind = InputKind::MouseWheel;
-    event.x = x;
-    event.y = y;
-    event.wheel = amount;
-    return event;
-}
-
-InputEvent ofKind(InputKind kind) {
-    InputEvent event;
-    event.kind = kind;
-    return event;
-}
 
 EditorAction action(ActionKind kind) {
     EditorAction result;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include "file-bytes.hpp"
 #include "test-support.hpp"
@@ -52,21 +49,8 @@ TEST(FileBytes, WriteFailingMidwayKeepsThePreviousFileAndLeavesNoTemporary) {
     test::TempDir dir;
     const auto path = dir / "keep.lev";
     writeFileBytes(path, "old");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    std::string message;
-    try {
-        writeFileBytes(path, std::string(4096, 'n'));
-    } catch (const std::exception& e) {
-        message = e.what();
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(message, "Could not write " + path.string());
+    EXPECT_EQ(test::errorUnderFileSizeLimit(1024, [&] { writeFileBytes(path, std::string(4096, 'n')); }),
+              "Could not write " + path.string());
     EXPECT_EQ(readFileBytes(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }

@@ -345,6 +345,12 @@ TEST(ProjectSave, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(failureOf([&] { saveProject(LevelProject{}, dir / "d.videvodo.json"); }),
               "Could not save project " + (dir / "d.videvodo.json").string());
 
+    // A write failing midway, which a file size limit brings about even for root.
+    test::writeFile(dir / "y.videvodo.json", "previous");
+    EXPECT_EQ(test::errorUnderFileSizeLimit(64, [&] { saveProject(LevelProject{}, dir / "y.videvodo.json"); }),
+              "Could not save project " + (dir / "y.videvodo.json").string());
+    EXPECT_EQ(test::readFile(dir / "y.videvodo.json"), "previous");
+
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     test::writeFile(dir / "x.videvodo.json", "previous");
     fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);

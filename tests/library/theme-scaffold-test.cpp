@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <functional>
@@ -77,16 +74,8 @@ TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest
 // A file size limit below the template's 187 bytes makes the write fail midway, even for root.
 TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
     TempDir dir;
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string error =
-        errorOf([&] { createThemeScaffold(dir.path, "winter", "Theme directory already exists: ", true); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    const std::string error = test::errorUnderFileSizeLimit(
+        100, [&] { createThemeScaffold(dir.path, "winter", "Theme directory already exists: ", true); });
 
     EXPECT_EQ(error, "Could not create theme info.txt");
     EXPECT_TRUE(fs::is_directory(dir / "winter"));

@@ -2,6 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -56,6 +59,20 @@ std::string errorOf(const std::function<void()>& action) {
         return error.what();
     }
     return "succeeded";
+}
+
+std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<void()>& action) {
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) throw std::runtime_error("test could not read the file size limit");
+    rlimit limited = saved;
+    limited.rlim_cur = maxBytes;
+    // Past the limit the kernel raises SIGXFSZ; ignored, the write just fails.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) throw std::runtime_error("test could not limit file sizes");
+    const std::string error = errorOf(action);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return error;
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -31,6 +31,9 @@ Bytes encodeJpeg(int width, int height, Rgb colour = {40, 90, 160});
 // The failure text of an action, or "succeeded".
 std::string errorOf(const std::function<void()>& action);
 
+// errorOf, with files limited to `maxBytes`: a longer write fails midway, even for root.
+std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<void()>& action);
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 Bytes readFile(const std::filesystem::path& path);
 

@@ -137,28 +137,31 @@ void restoreSnapshot(EditorCore& core, DocumentSnapshot snapshot) {
     applySnapshot(core, std::move(snapshot), changed);
 }
 
-bool undo(EditorCore& core) {
-    UndoHistory& history = core.document.undo;
-    if (history.undoStack.empty()) return false;
-    DocumentSnapshot target = std::move(history.undoStack.back());
-    history.undoStack.pop_back();
+namespace {
+
+// Undo and redo are the same move between the two stacks, in opposite directions.
+template <typename From, typename To>
+bool stepHistory(EditorCore& core, From& from, To& to) {
+    if (from.empty()) return false;
+    DocumentSnapshot target = std::move(from.back());
+    from.pop_back();
     const CompiledLevel& level = core.document.level;
     const OverlayRect changed = differingCells(level.attributes, target.attributes, level.width, level.height);
-    history.redoStack.push_back(detachSnapshot(core.document));
+    to.push_back(detachSnapshot(core.document));
     applySnapshot(core, std::move(target), changed);
     return true;
 }
 
+}  // namespace
+
+bool undo(EditorCore& core) {
+    UndoHistory& history = core.document.undo;
+    return stepHistory(core, history.undoStack, history.redoStack);
+}
+
 bool redo(EditorCore& core) {
     UndoHistory& history = core.document.undo;
-    if (history.redoStack.empty()) return false;
-    DocumentSnapshot target = std::move(history.redoStack.back());
-    history.redoStack.pop_back();
-    const CompiledLevel& level = core.document.level;
-    const OverlayRect changed = differingCells(level.attributes, target.attributes, level.width, level.height);
-    history.undoStack.push_back(detachSnapshot(core.document));
-    applySnapshot(core, std::move(target), changed);
-    return true;
+    return stepHistory(core, history.redoStack, history.undoStack);
 }
 
 void saveDocument(EditorCore& core) {

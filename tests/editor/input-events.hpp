@@ -1,0 +1,66 @@
+#pragma once
+
+// Input events as the routing sees them, for tests.
+#include "input-event.hpp"
+
+namespace zam::test {
+
+inline InputEvent key(SDL_Scancode scancode, SDL_Keymod modifiers = SDL_KMOD_NONE) {
+    InputEvent event;
+    event.kind = InputKind::KeyDown;
+    event.scancode = scancode;
+    event.modifiers = modifiers;
+    return event;
+}
+
+inline InputEvent press(std::uint8_t button, float x, float y) {
+    InputEvent event;
+    event.kind = InputKind::MouseButtonDown;
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+inline InputEvent release(std::uint8_t button) {
+    InputEvent event;
+    event.kind = InputKind::MouseButtonUp;
+    event.button = button;
+    return event;
+}
+
+inline InputEvent motion(float x, float y, float dx, float dy) {
+    InputEvent event;
+    event.kind = InputKind::MouseMotion;
+    event.x = x;
+    event.y = y;
+    event.dx = dx;
+    event.dy = dy;
+    return event;
+}
+
+inline InputEvent wheel(float x, float y, float amount) {
+    InputEvent event;
+    event.kind = InputKind::MouseWheel;
+    event.x = x;
+    event.y = y;
+    event.wheel = amount;
+    return event;
+}
+
+inline InputEvent ofKind(InputKind kind) {
+    InputEvent event;
+    event.kind = kind;
+    return event;
+}
+
+inline InputEvent mouse(InputKind kind, std::uint8_t button, float x, float y) {
+    InputEvent event;
+    event.kind = kind;
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+}  // namespace zam::test
