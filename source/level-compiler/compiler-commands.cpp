@@ -7,7 +7,7 @@
 #include "attribute-map-analysis.hpp"
 #include "compiled-level-file.hpp"
 #include "compiled-level-writer.hpp"
-#include "inspect-report.hpp"
+#include "level-report.hpp"
 #include "level-comparison.hpp"
 #include "project-creation.hpp"
 #include "project-file.hpp"

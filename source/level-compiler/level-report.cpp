@@ -1,4 +1,4 @@
-#include "inspect-report.hpp"
+#include "level-report.hpp"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "command-line.hpp"
 #include "compiled-level-file.hpp"
 #include "compiled-level-writer.hpp"
-#include "inspect-report.hpp"
+#include "level-report.hpp"
 #include "test-support.hpp"
 
 namespace zam {
