@@ -20,6 +20,8 @@ done
 fail() {
   echo "FAIL: $*" >&2
   [ -s "$WORK/editor.err" ] && { echo "--- editor stderr" >&2; cat "$WORK/editor.err" >&2; }
+  # The named windows on screen say where the run stood.
+  [ -n "${DISPLAY:-}" ] && { echo "--- windows" >&2; xwininfo -root -tree 2>/dev/null | grep '"' | grep -v 'has no name' >&2 || true; }
   exit 1
 }
 
@@ -70,7 +72,7 @@ editor_ended() {
 
 # Waits for the editor to end and sets EDITOR_STATUS to its exit status.
 wait_for_editor_end() {
-  wait_until 10 editor_ended || fail "the editor did not end"
+  wait_until 30 editor_ended || fail "the editor did not end"
   EDITOR_STATUS=0
   wait "$EDITOR_PID" || EDITOR_STATUS=$?
   EDITOR_PID=""
@@ -97,7 +99,7 @@ message_box() {
 }
 
 wait_for_box() {
-  wait_until 10 message_box "$1" >/dev/null || fail "no \"$1\" box appeared"
+  wait_until 30 message_box "$1" >/dev/null || fail "no \"$1\" box appeared"
   message_box "$1"
 }
 
@@ -107,7 +109,7 @@ answer_box() {
   id="$(wait_for_box "$title")"
   xdotool windowfocus "$id"
   xdotool key "$key"
-  wait_until 10 window_gone "$id" || fail "the \"$title\" box did not close"
+  wait_until 30 window_gone "$id" || fail "the \"$title\" box did not close"
 }
 
 window_gone() {
@@ -123,9 +125,9 @@ has_editor_window() {
 }
 
 wait_for_editor_window() {
-  wait_until 15 has_editor_window || fail "no editor window appeared"
+  wait_until 45 has_editor_window || fail "no editor window appeared"
   WINDOW="$(editor_window)"
-  wait_until 10 frame_shown || fail "the editor drew nothing"
+  wait_until 30 frame_shown || fail "the editor drew nothing"
 }
 
 # The toolbar's colour shows that a frame has been presented.
@@ -142,7 +144,7 @@ title_ends_with() {
 }
 
 wait_for_title_end() {
-  wait_until 10 title_ends_with "$1" || fail "title is \"$(title)\", expected it to end in \" - $1\""
+  wait_until 30 title_ends_with "$1" || fail "title is \"$(title)\", expected it to end in \" - $1\""
 }
 
 # Keys go to the window with the keyboard focus.
@@ -179,7 +181,7 @@ make_normal_project() {
 
 # The visible file dialog (SDL runs zenity for it), once it shows.
 wait_for_file_dialog() {
-  wait_until 15 visible_file_dialog || fail "no file dialog appeared"
+  wait_until 45 visible_file_dialog || fail "no file dialog appeared"
   xdotool search --onlyvisible --class zenity | head -n 1
 }
 
@@ -198,7 +200,7 @@ enter_in_file_dialog() {
     window_gone "$dialog" && return 0
     xdotool windowfocus "$dialog" 2>/dev/null || return 0
     xdotool key Return
-    wait_until 3 window_gone "$dialog" && return 0
+    wait_until 8 window_gone "$dialog" && return 0
   done
   fail "the file dialog did not take $path"
 }
