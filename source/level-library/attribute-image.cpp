@@ -62,11 +62,6 @@ std::array<FileColour, paletteSize> fileColours() {
 
 }  // namespace
 
-bool isMarkerBlue(std::uint8_t blue) {
-    return blue == turretMarkerBlue || blue == gateMarkerBlue || blue == objectMarkerBlue ||
-           blue == startingPlaceMarkerBlue || blue == teleportMarkerBlue;
-}
-
 Rgb encodePlacementMarker(const Placement& placement) {
     const auto& v = placement.values;
     switch (static_cast<PlacementKind>(placement.kind)) {

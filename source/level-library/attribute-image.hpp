@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -24,7 +25,22 @@ inline constexpr std::uint8_t objectMarkerBlue = 180;
 inline constexpr std::uint8_t startingPlaceMarkerBlue = 140;
 inline constexpr std::uint8_t teleportMarkerBlue = 190;
 
-bool isMarkerBlue(std::uint8_t blue);
+namespace detail {
+
+constexpr std::array<bool, 256> markerBlueTable() {
+    std::array<bool, 256> table{};
+    for (const std::uint8_t blue :
+         {turretMarkerBlue, gateMarkerBlue, objectMarkerBlue, startingPlaceMarkerBlue, teleportMarkerBlue})
+        table[blue] = true;
+    return table;
+}
+
+inline constexpr std::array<bool, 256> markerBlues = markerBlueTable();
+
+}  // namespace detail
+
+// A table lookup rather than five comparisons: it runs for every pixel of an attribute image.
+constexpr bool isMarkerBlue(std::uint8_t blue) { return detail::markerBlues[blue]; }
 
 // The marker pixel of a placement of a known kind (0 to 4); "Unknown placement type" otherwise.
 Rgb encodePlacementMarker(const Placement& placement);

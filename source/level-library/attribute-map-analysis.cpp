@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,54 +15,10 @@ namespace zam {
 
 namespace {
 
-constexpr std::array<bool, 256> buildMarkerBlues() {
-    std::array<bool, 256> table{};
-    for (const std::uint8_t blue :
-         {turretMarkerBlue, gateMarkerBlue, objectMarkerBlue, startingPlaceMarkerBlue, teleportMarkerBlue})
-        table[blue] = true;
-    return table;
-}
-
-// Markers are told apart by blue alone, before any palette lookup.
-constexpr auto markerBlues = buildMarkerBlues();
-
 [[noreturn]] void throwIllegalColour(std::size_t x, std::size_t y, unsigned red, unsigned green, unsigned blue) {
     throw std::runtime_error("Illegal attribute color at (" + std::to_string(x) + ", " + std::to_string(y) +
                              "): rgb(" + std::to_string(red) + ", " + std::to_string(green) + ", " +
                              std::to_string(blue) + ")");
-}
-
-// A collision-free hash of the 34 palette colours, so a terrain pixel costs one multiply, one load
-// and one comparison whatever its neighbours are. Found in a few tries; cheap next to any image.
-struct ColourTable {
-    static constexpr std::uint32_t noColour = 0xFFFFFFFF;  // no packed 24-bit colour equals it
-
-    std::uint32_t multiplier = 0;
-    std::array<std::uint32_t, 256> colours{};
-    std::array<char, 256> indices{};
-
-    std::size_t slotOf(std::uint32_t colour) const { return (colour * multiplier) >> 24; }
-};
-
-constexpr std::uint32_t pack(unsigned red, unsigned green, unsigned blue) { return (red << 16) | (green << 8) | blue; }
-
-ColourTable perfectColourTable() {
-    ColourTable table;
-    for (table.multiplier = 0x9E3779B1u;; table.multiplier += 2) {
-        table.colours.fill(ColourTable::noColour);
-        bool collided = false;
-        for (const AttributeKind& entry : attributePalette()) {
-            const std::uint32_t colour = pack(entry.colour.red, entry.colour.green, entry.colour.blue);
-            const std::size_t slot = table.slotOf(colour);
-            if (table.colours[slot] != ColourTable::noColour) {
-                collided = true;
-                break;
-            }
-            table.colours[slot] = colour;
-            table.indices[slot] = static_cast<char>(entry.index);
-        }
-        if (!collided) return table;
-    }
 }
 
 }  // namespace
@@ -75,7 +32,6 @@ void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
     level.placements.clear();
     level.attributes.assign(width * height, '\0');
 
-    const ColourTable table = perfectColourTable();
     const auto* pixel = reinterpret_cast<const unsigned char*>(image.pixels.data());
     char* cell = level.attributes.data();
 
@@ -84,7 +40,7 @@ void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
             const unsigned red = pixel[0];
             const unsigned green = pixel[1];
             const unsigned blue = pixel[2];
-            if (markerBlues[blue]) [[unlikely]] {
+            if (isMarkerBlue(static_cast<std::uint8_t>(blue))) [[unlikely]] {
                 const Rgb colour{pixel[0], pixel[1], pixel[2]};
                 const Placement placement =
                     decodePlacementMarker(colour, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
@@ -95,11 +51,10 @@ void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
                 *cell = (blue == objectMarkerBlue && red <= 1) ? 1 : 0;
                 continue;
             }
-            const std::uint32_t colour = pack(red, green, blue);
-            const std::size_t slot = table.slotOf(colour);
-            if (table.colours[slot] != colour) [[unlikely]]
+            const std::optional<std::uint8_t> index = paletteIndexOf({pixel[0], pixel[1], pixel[2]});
+            if (!index) [[unlikely]]
                 throwIllegalColour(x, y, red, green, blue);
-            *cell = table.indices[slot];
+            *cell = static_cast<char>(*index);
         }
     }
 }

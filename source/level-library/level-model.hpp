@@ -115,21 +115,6 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-struct AttributeKind {
-    std::uint8_t index;
-    std::string_view name;
-    Rgb colour;
-};
-
-inline constexpr std::size_t paletteSize = 34;
-inline constexpr std::uint8_t lastPaletteIndex = 33;
-
-// The whole palette in index order.
-const std::array<AttributeKind, paletteSize>& attributePalette();
-
-// Exact-match lookup; no nearest colour. Empty for colours outside the palette.
-std::optional<std::uint8_t> paletteIndexOf(Rgb colour);
-
 enum class Severity : std::uint8_t { Warning = 0, Error = 1 };
 
 struct Diagnostic {
@@ -146,3 +131,5 @@ bool hasError(const Diagnostics& findings);
 std::string firstErrorMessage(const Diagnostics& findings);
 
 }  // namespace zam
+
+#include "attribute-palette.hpp"
