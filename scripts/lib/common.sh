@@ -8,7 +8,14 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs the Debian packages that are not installed yet; apt-get update runs once, only if needed.
+# Refreshes the package lists the first time a run needs them, and never again in that run.
+apt_update_once() {
+  [ -n "${ZAM_APT_UPDATED:-}" ] && return 0
+  as_root apt-get update -qq
+  ZAM_APT_UPDATED=1
+}
+
+# Installs the Debian packages that are not installed yet.
 ensure_packages() {
   local missing=()
   for package in "$@"; do
@@ -16,10 +23,7 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "installing: ${missing[*]}"
-  if [ -z "${ZAM_APT_UPDATED:-}" ]; then
-    as_root apt-get update -qq
-    ZAM_APT_UPDATED=1
-  fi
+  apt_update_once
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 

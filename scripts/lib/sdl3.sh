@@ -83,10 +83,7 @@ ensure_sdl3() {
   if sdl3_system_installed; then return 0; fi
   if SDL3_PREFIX="$(sdl3_cached_prefix)"; then return 0; fi
   SDL3_PREFIX=""
-  if [ -z "${ZAM_APT_UPDATED:-}" ]; then
-    as_root apt-get update -qq
-    ZAM_APT_UPDATED=1
-  fi
+  apt_update_once
   if apt-cache show libsdl3-dev >/dev/null 2>&1; then
     ensure_packages libsdl3-dev
     return 0

@@ -73,8 +73,9 @@ int newGgProjectCommand(const CommandArguments& arguments, std::ostream& out) {
 
 int newThemeCommand(const CommandArguments& arguments, std::ostream& out) {
     checkCompilerThemeName(arguments[1]);
-    const fs::path theme = createThemeScaffold(arguments[0], arguments[1], "Theme directory already exists: ", true);
-    out << "created GG theme scaffold " << theme.string() << " (add s1.tga and t1.jpg)\n";
+    const ThemeScaffold theme = createThemeScaffold(arguments[0], arguments[1]);
+    if (theme.alreadyExisted) throw std::runtime_error("Theme directory already exists: " + theme.directory.string());
+    out << "created GG theme scaffold " << theme.directory.string() << " (add s1.tga and t1.jpg)\n";
     return 0;
 }
 

@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "compiled-level-file.hpp"
 #include "file-bytes.hpp"
 
 namespace zam {
 namespace {
-
-constexpr std::uint64_t headerBytes = 34;
-constexpr std::uint64_t placementOffsetField = 30;
-constexpr std::uint64_t recordBytes = 20;
-constexpr std::uint64_t firstPaddingByte = 14;
-
-std::uint64_t loadU32(std::string_view bytes, std::uint64_t offset) {
-    std::uint64_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
 
 // The placement section as one file declares it; the offsets and count come straight from the
 // file, so everything stays in 64 bits where values near 2^32 cannot wrap.
@@ -28,18 +18,18 @@ struct PaddingArea {
 
     bool contains(std::uint64_t offset) const {
         return present && offset >= recordsStart && offset < recordsEnd &&
-               (offset - recordsStart) % recordBytes >= firstPaddingByte;
+               (offset - recordsStart) % placementRecordSize >= placementPaddingOffset;
     }
 };
 
 PaddingArea paddingAreaOf(std::string_view bytes) {
     PaddingArea area;
-    if (bytes.size() < headerBytes) return area;
-    const std::uint64_t sectionOffset = loadU32(bytes, placementOffsetField);
+    if (bytes.size() < levelHeaderSize) return area;
+    const std::uint64_t sectionOffset = loadLittleEndian32(bytes, placementOffsetField);
     if (sectionOffset + 4 > bytes.size()) return area;
     area.present = true;
     area.recordsStart = sectionOffset + 4;
-    area.recordsEnd = area.recordsStart + recordBytes * loadU32(bytes, sectionOffset);
+    area.recordsEnd = area.recordsStart + placementRecordSize * loadLittleEndian32(bytes, sectionOffset);
     return area;
 }
 

@@ -13,8 +13,6 @@ namespace {
 // Every size and offset below is 64-bit: the file's own 32-bit fields added together must never wrap
 // into a check that passes.
 
-constexpr std::uint64_t parallaxOffsetField = 22 + 4;
-constexpr std::uint64_t placementOffsetField = 22 + 8;
 constexpr std::uint64_t ggDimensionsSize = 4;
 
 std::uint8_t byteAt(std::string_view bytes, std::uint64_t offset) {
@@ -135,9 +133,13 @@ LevelConfig decodeConfig(std::string_view fileBytes, std::size_t offset) {
     return config;
 }
 
+bool hasJpegStart(std::string_view bytes) {
+    return bytes.size() >= 2 && byteAt(bytes, 0) == 0xFF && byteAt(bytes, 1) == 0xD8;
+}
+
 JpegSize probeJpegSize(std::string_view jpeg) {
     const std::uint64_t n = jpeg.size();
-    if (n < 4 || byteAt(jpeg, 0) != 0xFF || byteAt(jpeg, 1) != 0xD8) fail("Asset is not a JPEG file");
+    if (n < 4 || !hasJpegStart(jpeg)) fail("Asset is not a JPEG file");
     const char* const lost = "JPEG dimensions could not be recovered";
     if (n < 6) fail(lost);
     std::uint64_t p = 2;
@@ -196,7 +198,7 @@ CompiledLevel readLevel(const std::filesystem::path& path) {
     const std::string_view bytes = file;
     if (!isLevelHeader(bytes)) fail("Not a ZAM v1.4 level");
 
-    const std::uint64_t mainOffset = loadLittleEndian32(bytes, 22);
+    const std::uint64_t mainOffset = loadLittleEndian32(bytes, mainOffsetField);
     const std::uint64_t parallaxOffset = loadLittleEndian32(bytes, parallaxOffsetField);
     const std::uint64_t placementOffset = loadLittleEndian32(bytes, placementOffsetField);
     if (mainOffset != mainPayloadOffset || parallaxOffset < mainOffset || placementOffset < parallaxOffset ||

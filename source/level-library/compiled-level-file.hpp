@@ -11,10 +11,17 @@ namespace zam {
 
 inline constexpr std::string_view levelMagic = "ZAM level file v1.4";
 inline constexpr std::size_t levelHeaderSize = 34;
+// Header fields holding the absolute positions of the main payload, the parallax payload and the
+// placement section.
+inline constexpr std::size_t mainOffsetField = 22;
+inline constexpr std::size_t parallaxOffsetField = 26;
+inline constexpr std::size_t placementOffsetField = 30;
 inline constexpr std::size_t configBlockOffset = 34;
 inline constexpr std::size_t configBlockSize = 924;
 inline constexpr std::size_t mainPayloadOffset = 958;
 inline constexpr std::size_t placementRecordSize = 20;
+// Where a placement record's padding starts; the bytes from here to the record's end carry nothing.
+inline constexpr std::size_t placementPaddingOffset = 14;
 inline constexpr std::size_t maxRunLength = 1023;
 
 struct JpegSize {
@@ -39,6 +46,9 @@ std::uint32_t loadLittleEndian32(std::string_view bytes, std::uint64_t offset);
 
 // Decodes the run-length attribute section that starts at `offset` into exactly `cellCount` cells.
 AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount);
+
+// Whether the bytes begin with a JPEG's start-of-image marker, FF D8.
+bool hasJpegStart(std::string_view bytes);
 
 // Frame dimensions from the first start-of-frame segment, without decoding image data.
 JpegSize probeJpegSize(std::string_view jpeg);

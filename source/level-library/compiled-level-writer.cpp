@@ -149,25 +149,25 @@ Bytes encodeLevel(const CompiledLevel& level) {
                 placementRecordSize * level.placements.size() + attributes.size());
     out.append(levelMagic);
     out.append("\r\n\x1A");
-    out.append(12, '\0');
+    out.append(levelHeaderSize - mainOffsetField, '\0');
     out.append(config);
-    storeOffset(out, 22);
+    storeOffset(out, mainOffsetField);
     if (gg) {
         appendU16(out, level.width);
         appendU16(out, level.height);
     } else {
         out.append(level.visualJpeg);
     }
-    storeOffset(out, 26);
+    storeOffset(out, parallaxOffsetField);
     out.append(level.parallaxJpeg);
-    storeOffset(out, 30);
+    storeOffset(out, placementOffsetField);
     appendU32(out, static_cast<std::uint32_t>(level.placements.size()));
     for (const Placement& placement : level.placements) {
         appendU32(out, static_cast<std::uint32_t>(placement.x));
         appendU32(out, static_cast<std::uint32_t>(placement.y));
         out.push_back(static_cast<char>(placement.kind));
         for (const std::uint8_t value : placement.values) out.push_back(static_cast<char>(value));
-        out.append(6, '\0');
+        out.append(placementRecordSize - placementPaddingOffset, '\0');
     }
     out.append(attributes);
     return out;

@@ -52,14 +52,13 @@ bool isAsciiAlphanumeric(char c) {
 
 std::string_view themeTemplate() { return infoTemplate; }
 
-fs::path createThemeScaffold(const fs::path& themesDirectory, const std::string& themeName,
-                             std::string_view existsMessage, bool appendPath) {
+ThemeScaffold createThemeScaffold(const fs::path& themesDirectory, const std::string& themeName) {
     const fs::path theme = themesDirectory / themeName;
 
     std::error_code error;
     const bool present = fs::exists(theme, error);
     if (error) throw fs::filesystem_error("exists", theme, error);
-    if (present) throw std::runtime_error(std::string(existsMessage) + (appendPath ? theme.string() : std::string()));
+    if (present) return {theme, true};
 
     fs::create_directories(theme);
 
@@ -68,7 +67,7 @@ fs::path createThemeScaffold(const fs::path& themesDirectory, const std::string&
     // line feeds on every platform.
     const std::string failure = "Could not create theme info.txt";
     replaceFileContents(theme / "info.txt", infoTemplate, failure, failure);
-    return theme;
+    return {theme, false};
 }
 
 void checkCompilerThemeName(const std::string& name) {

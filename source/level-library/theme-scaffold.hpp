@@ -9,10 +9,15 @@ namespace zam {
 // The 187-byte info.txt that a new theme starts with.
 std::string_view themeTemplate();
 
-// Creates themesDirectory/themeName with its info.txt and returns that directory. When anything
-// exists there already, fails with `existsMessage` (followed by the path when `appendPath`).
-std::filesystem::path createThemeScaffold(const std::filesystem::path& themesDirectory, const std::string& themeName,
-                                          std::string_view existsMessage, bool appendPath);
+// What creating a theme scaffold did: `directory` is themesDirectory/themeName either way.
+struct ThemeScaffold {
+    std::filesystem::path directory;
+    bool alreadyExisted = false;  // anything at `directory`, which was left as it was
+};
+
+// Creates themesDirectory/themeName with its info.txt, unless anything exists there already; each
+// caller words that case itself.
+ThemeScaffold createThemeScaffold(const std::filesystem::path& themesDirectory, const std::string& themeName);
 
 // The compiler's rule: "Theme name must be one directory name" unless usable unchanged.
 void checkCompilerThemeName(const std::string& name);

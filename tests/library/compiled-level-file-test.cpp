@@ -365,6 +365,14 @@ TEST(CompiledLevelFile, ProbesJpegFrames) {
     EXPECT_EQ(probeJpegSize(test::encodeJpeg(37, 21)), (JpegSize{37, 21}));
 }
 
+TEST(CompiledLevelFile, JpegStartIsTheStartOfImageMarker) {
+    const std::pair<Bytes, bool> cases[] = {
+        {"", false}, {"\xFF", false}, {"\xFF\xD8", true}, {"\xFF\xD8\xFF\xE0", true},
+        {"\xD8\xFF", false}, {"\xFF\xD9", false}, {"\x89PNG", false},
+    };
+    for (const auto& [bytes, jpeg] : cases) EXPECT_EQ(hasJpegStart(bytes), jpeg) << testing::PrintToString(bytes);
+}
+
 TEST(CompiledLevelFile, ProbeFailures) {
     const Bytes frame = Bytes("\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 9) + Bytes(10, '\x01');
     struct Case {

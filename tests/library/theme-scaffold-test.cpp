@@ -17,9 +17,11 @@ using test::errorOf;
 
 TEST(ThemeScaffold, InfoFileHoldsTheTemplateWithBareLineFeeds) {
     TempDir dir;
-    const fs::path theme = createThemeScaffold(dir / "ggstuff", "winter", "Theme directory already exists: ", true);
+    const ThemeScaffold scaffold = createThemeScaffold(dir / "ggstuff", "winter");
+    const fs::path theme = scaffold.directory;
 
     EXPECT_EQ(theme, dir / "ggstuff/winter");
+    EXPECT_FALSE(scaffold.alreadyExisted);
     const Bytes info = test::readFile(theme / "info.txt");
     EXPECT_EQ(info, themeTemplate());
     EXPECT_EQ(info.size(), 187u);
@@ -32,28 +34,18 @@ TEST(ThemeScaffold, InfoFileHoldsTheTemplateWithBareLineFeeds) {
 }
 
 TEST(ThemeScaffold, AnythingAtTheThemePathStopsItUnchanged) {
-    struct Case {
-        bool asFile;
-        std::string message;
-        bool appendPath;
-    };
-    const Case cases[] = {
-        {false, "Theme directory already exists: ", true},
-        {true, "Theme directory already exists: ", true},
-        {false, "That GG theme already exists", false},
-        {true, "That GG theme already exists", false},
-    };
-    for (const Case& c : cases) {
+    for (const bool asFile : {false, true}) {
         TempDir dir;
         const fs::path theme = dir / "winter";
-        if (c.asFile)
+        if (asFile)
             test::writeFile(theme, "plain file");
         else
             fs::create_directories(theme);
 
-        EXPECT_EQ(errorOf([&] { createThemeScaffold(dir.path, "winter", c.message, c.appendPath); }),
-                  c.message + (c.appendPath ? theme.string() : ""));
-        if (c.asFile) {
+        const ThemeScaffold scaffold = createThemeScaffold(dir.path, "winter");
+        EXPECT_TRUE(scaffold.alreadyExisted);
+        EXPECT_EQ(scaffold.directory, theme);
+        if (asFile) {
             EXPECT_EQ(test::readFile(theme), "plain file");
         } else {
             EXPECT_TRUE(fs::is_empty(theme));
@@ -63,25 +55,24 @@ TEST(ThemeScaffold, AnythingAtTheThemePathStopsItUnchanged) {
 
 TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest) {
     TempDir dir;
-    createThemeScaffold(dir / "new/ggstuff", "winter", "That GG theme already exists", false);
+    createThemeScaffold(dir / "new/ggstuff", "winter");
     EXPECT_TRUE(fs::is_regular_file(dir / "new/ggstuff/winter/info.txt"));
 
     const std::string error =
-        errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b'), "That GG theme already exists", false); });
+        errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b')); });
     EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
 }
 
 // A file size limit below the template's 187 bytes makes the write fail midway, even for root.
 TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
     TempDir dir;
-    const std::string error = test::errorUnderFileSizeLimit(
-        100, [&] { createThemeScaffold(dir.path, "winter", "Theme directory already exists: ", true); });
+    const std::string error =
+        test::errorUnderFileSizeLimit(100, [&] { createThemeScaffold(dir.path, "winter"); });
 
     EXPECT_EQ(error, "Could not create theme info.txt");
     EXPECT_TRUE(fs::is_directory(dir / "winter"));
     EXPECT_TRUE(fs::is_empty(dir / "winter"));
-    EXPECT_EQ(errorOf([&] { createThemeScaffold(dir.path, "winter", "Theme directory already exists: ", true); }),
-              "Theme directory already exists: " + (dir / "winter").string());
+    EXPECT_TRUE(createThemeScaffold(dir.path, "winter").alreadyExisted);
 }
 
 TEST(ThemeScaffold, CompilerTakesOnlyOneDirectoryName) {

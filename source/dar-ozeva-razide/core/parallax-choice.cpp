@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "compiled-level-file.hpp"
 #include "document-operations.hpp"
 #include "editor-title.hpp"
 #include "file-bytes.hpp"
@@ -20,8 +21,7 @@ void chooseParallax(EditorCore& core, const std::filesystem::path& chosen) {
         throw std::runtime_error("Selected parallax is not a readable image");
     }
     Bytes bytes = readFileBytes(chosen);
-    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
-        static_cast<unsigned char>(bytes[1]) != 0xD8) {
+    if (!hasJpegStart(bytes)) {
         throw std::runtime_error("Selected parallax must be a JPEG file");
     }
     const std::filesystem::path absolute = absoluteNormalPath(chosen);
