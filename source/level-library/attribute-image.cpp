@@ -11,7 +11,7 @@ namespace zam {
 
 namespace {
 
-constexpr std::size_t headerSize = 18;
+constexpr std::size_t headerSize = attributeImageHeaderSize;
 
 // The file stores a turret style as a permuted code; codes above 6 all mean style 6.
 constexpr std::array<std::uint8_t, 7> styleToCode{0, 1, 3, 4, 5, 2, 6};
@@ -118,40 +118,47 @@ Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y) {
 
 AttributeImage readAttributeImage(const std::filesystem::path& path) { return decodeAttributeImage(readFileBytes(path)); }
 
-AttributeImage decodeAttributeImage(std::string_view file) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    if (file.size() < headerSize || bytes[1] != 0 || bytes[2] != 2 || bytes[16] != 24)
+AttributeImageLayout attributeImageLayout(std::string_view header, std::uint64_t fileSize) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(header.data());
+    if (fileSize < headerSize || header.size() < headerSize || bytes[1] != 0 || bytes[2] != 2 || bytes[16] != 24)
         throw std::runtime_error("Attribute map must be an uncompressed 24-bit true-color TGA");
 
-    AttributeImage image;
-    image.width = readU16(bytes + 12);
-    image.height = readU16(bytes + 14);
-    if (image.width == 0 || image.height == 0) throw std::runtime_error("Attribute TGA has invalid dimensions");
+    AttributeImageLayout layout;
+    layout.width = readU16(bytes + 12);
+    layout.height = readU16(bytes + 14);
+    if (layout.width == 0 || layout.height == 0) throw std::runtime_error("Attribute TGA has invalid dimensions");
 
     // 64-bit arithmetic: a hostile header may claim far more pixels than the file holds.
-    const std::uint64_t width = image.width;
-    const std::uint64_t height = image.height;
-    const std::uint64_t start = headerSize + bytes[0];
-    const std::uint64_t pixelBytes = width * height * 3;
-    if (file.size() < start + pixelBytes) throw std::runtime_error("Attribute TGA pixel data is truncated");
+    layout.pixelOffset = headerSize + bytes[0];
+    const std::uint64_t pixelBytes = std::uint64_t{layout.width} * layout.height * 3;
+    if (fileSize < layout.pixelOffset + pixelBytes) throw std::runtime_error("Attribute TGA pixel data is truncated");
+    layout.topOrigin = (bytes[17] & 0x20) != 0;
+    layout.mirrored = (bytes[17] & 0x10) != 0;
+    return layout;
+}
 
-    image.pixels = freshBytes(pixelBytes);
+AttributeImage decodeAttributeImage(std::string_view file) {
+    const AttributeImageLayout layout = attributeImageLayout(file.substr(0, headerSize), file.size());
+    AttributeImage image;
+    image.width = layout.width;
+    image.height = layout.height;
+    const std::uint64_t width = layout.width;
+    const std::uint64_t height = layout.height;
+
+    image.pixels = freshBytes(width * height * 3);
     auto* out = reinterpret_cast<unsigned char*>(image.pixels.data());
-    const unsigned char* in = bytes + start;
-    const std::uint8_t descriptor = bytes[17];
-    const bool topOrigin = (descriptor & 0x20) != 0;
-    const bool mirrored = (descriptor & 0x10) != 0;
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(file.data()) + layout.pixelOffset;
     const std::size_t rowBytes = width * 3;
 
-    if (topOrigin && !mirrored) {
+    if (layout.topOrigin && !layout.mirrored) {
         swapRedBlue(out, in, width * height);
         return image;
     }
     for (std::uint64_t row = 0; row < height; ++row) {
-        const std::uint64_t target = topOrigin ? row : height - 1 - row;
+        const std::uint64_t target = layout.topOrigin ? row : height - 1 - row;
         unsigned char* destination = out + target * rowBytes;
         const unsigned char* source = in + row * rowBytes;
-        if (mirrored)
+        if (layout.mirrored)
             swapRedBlueMirrored(destination, source, width);
         else
             swapRedBlue(destination, source, width);

@@ -50,6 +50,21 @@ Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y);
 
 AttributeImage readAttributeImage(const std::filesystem::path& path);
 
+inline constexpr std::size_t attributeImageHeaderSize = 18;
+
+// Where an attribute TGA keeps its pixels (file order blue, green, red) and in which row order.
+struct AttributeImageLayout {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint64_t pixelOffset = 0;
+    bool topOrigin = false;  // top row stored first
+    bool mirrored = false;   // every row stored right to left
+};
+
+// The layout told by a TGA's first bytes (up to attributeImageHeaderSize of them) and the file's
+// size; fails as readAttributeImage does when the file is no whole uncompressed 24-bit TGA.
+AttributeImageLayout attributeImageLayout(std::string_view header, std::uint64_t fileSize);
+
 // The picture held by the bytes of a whole TGA file; fails as readAttributeImage does.
 AttributeImage decodeAttributeImage(std::string_view file);
 

@@ -1,7 +1,9 @@
 #include "attribute-map-analysis.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,8 @@
 #include "attribute-image.hpp"
 #include "compiled-level-file.hpp"
 #include "file-bytes.hpp"
+#include "file-pieces.hpp"
+#include "fresh-memory.hpp"
 #include "validation.hpp"
 
 namespace zam {
@@ -21,9 +25,132 @@ namespace {
                              std::to_string(blue) + ")");
 }
 
+// Pixels come as red, green, blue from a decoded image, or as blue, green, red straight from a file.
+enum class ChannelOrder { Rgb, Bgr };
+
+// The scan's memory between pixels: the last terrain colour met (as its three bytes in the pixel
+// order, packed) and its index. Painted maps are mostly long stretches of one colour, so most
+// pixels are settled by one comparison with it.
+struct ScanState {
+    std::uint32_t colour = 0;  // black, palette index 0, in either order
+    char index = 0;
+    // The colour's bytes four times over, as two words, for comparing four pixels at once.
+    std::uint64_t fourLow = 0;
+    std::uint32_t fourHigh = 0;
+
+    void remember(const unsigned char* pixel, char cellIndex) {
+        colour = std::uint32_t{pixel[0]} | (std::uint32_t{pixel[1]} << 8) | (std::uint32_t{pixel[2]} << 16);
+        index = cellIndex;
+        unsigned char four[12];
+        for (std::size_t i = 0; i < 12; i += 3) std::memcpy(four + i, pixel, 3);
+        std::memcpy(&fourLow, four, 8);
+        std::memcpy(&fourHigh, four + 8, 4);
+    }
+};
+
+std::uint32_t packedPixel(const unsigned char* pixel) {
+    return std::uint32_t{pixel[0]} | (std::uint32_t{pixel[1]} << 8) | (std::uint32_t{pixel[2]} << 16);
+}
+
+// The one pixel that differs from the last terrain colour: a marker or a palette lookup.
+template <ChannelOrder order>
+void scanOddPixel(const unsigned char* pixel, std::size_t x, std::size_t y, char* cell,
+                  std::vector<Placement>& placements, ScanState& state) {
+    const unsigned red = order == ChannelOrder::Rgb ? pixel[0] : pixel[2];
+    const unsigned green = pixel[1];
+    const unsigned blue = order == ChannelOrder::Rgb ? pixel[2] : pixel[0];
+    const Rgb colour{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
+    if (isMarkerBlue(colour.blue)) {
+        const Placement placement =
+            decodePlacementMarker(colour, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+        if (placements.size() >= maxPlacements)
+            throw std::runtime_error("Attribute map contains more than 1024 placements");
+        placements.push_back(placement);
+        // Smoke and flame generators stand on land; every other marker leaves the cell empty.
+        *cell = (colour.blue == objectMarkerBlue && red <= 1) ? 1 : 0;
+        return;
+    }
+    const std::optional<std::uint8_t> index = paletteIndexOf(colour);
+    if (!index) throwIllegalColour(x, y, red, green, blue);
+    state.remember(pixel, static_cast<char>(*index));
+    *cell = state.index;
+}
+
+// One row, left to right. Four pixels (twelve bytes) at a time are compared with the last terrain
+// colour repeated; only groups that differ are looked at pixel by pixel.
+template <ChannelOrder order>
+void scanRow(const unsigned char* pixel, std::size_t width, std::size_t y, char* cells,
+             std::vector<Placement>& placements, ScanState& state) {
+    std::size_t x = 0;
+    for (; width - x >= 4; x += 4, pixel += 12) {
+        std::uint64_t first;
+        std::uint32_t second;
+        std::memcpy(&first, pixel, 8);
+        std::memcpy(&second, pixel + 8, 4);
+        if (first == state.fourLow && second == state.fourHigh) [[likely]] {
+            std::memset(cells + x, state.index, 4);
+            continue;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (packedPixel(pixel + 3 * i) == state.colour)
+                cells[x + i] = state.index;
+            else
+                scanOddPixel<order>(pixel + 3 * i, x + i, y, cells + x + i, placements, state);
+        }
+    }
+    for (; x < width; ++x, pixel += 3) {
+        if (packedPixel(pixel) == state.colour)
+            cells[x] = state.index;
+        else
+            scanOddPixel<order>(pixel, x, y, cells + x, placements, state);
+    }
+}
+
+// Reads rows in bands of about this many bytes: small enough to stay in cache and cost few fresh
+// pages, large enough that each read is worth its system call.
+constexpr std::size_t bandBytes = std::size_t{256} << 10;
+
+// The scan of buildLevel straight from the file's bytes: no whole copy of the file and no decoded
+// picture beside the cells, so a big map costs little more memory than its cells.
+void analyseAttributeFile(const FilePieces& file, CompiledLevel& level) {
+    std::array<char, attributeImageHeaderSize> header{};
+    const auto headerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(file.size, header.size()));
+    readPiece(file, 0, header.data(), headerBytes);
+    const AttributeImageLayout layout = attributeImageLayout({header.data(), headerBytes}, file.size);
+
+    const std::size_t width = layout.width;
+    const std::size_t height = layout.height;
+    level.width = layout.width;
+    level.height = layout.height;
+    level.placements.clear();
+    level.attributes = prefaultedBytes(width * height);
+
+    const std::size_t rowBytes = width * 3;
+    const std::size_t bandRows = std::max<std::size_t>(1, bandBytes / rowBytes);
+    Bytes band(bandRows * rowBytes, '\0');
+    Bytes unmirrored(layout.mirrored ? rowBytes : 0, '\0');
+    ScanState state;
+    for (std::size_t top = 0; top < height; top += bandRows) {
+        const std::size_t rows = std::min(bandRows, height - top);
+        // A bottom-origin file holds the band's rows in reverse, starting at the band's last row.
+        const std::size_t firstStored = layout.topOrigin ? top : height - top - rows;
+        readPiece(file, layout.pixelOffset + std::uint64_t{firstStored} * rowBytes, band.data(), rows * rowBytes);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const std::size_t y = top + i;
+            const std::size_t stored = layout.topOrigin ? i : rows - 1 - i;
+            auto* row = reinterpret_cast<const unsigned char*>(band.data()) + stored * rowBytes;
+            if (layout.mirrored) {
+                auto* target = reinterpret_cast<unsigned char*>(unmirrored.data());
+                for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, row + 3 * (width - 1 - x), 3);
+                row = target;
+            }
+            scanRow<ChannelOrder::Bgr>(row, width, y, level.attributes.data() + y * width, level.placements, state);
+        }
+    }
+}
+
 }  // namespace
 
-// One pass over the pixels, top row first.
 void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
     const std::size_t width = image.width;
     const std::size_t height = image.height;
@@ -32,31 +159,11 @@ void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
     level.placements.clear();
     level.attributes.assign(width * height, '\0');
 
-    const auto* pixel = reinterpret_cast<const unsigned char*>(image.pixels.data());
-    char* cell = level.attributes.data();
-
-    for (std::size_t y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < width; ++x, pixel += 3, ++cell) {
-            const unsigned red = pixel[0];
-            const unsigned green = pixel[1];
-            const unsigned blue = pixel[2];
-            if (isMarkerBlue(static_cast<std::uint8_t>(blue))) [[unlikely]] {
-                const Rgb colour{pixel[0], pixel[1], pixel[2]};
-                const Placement placement =
-                    decodePlacementMarker(colour, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-                if (level.placements.size() >= maxPlacements)
-                    throw std::runtime_error("Attribute map contains more than 1024 placements");
-                level.placements.push_back(placement);
-                // Smoke and flame generators stand on land; every other marker leaves the cell empty.
-                *cell = (blue == objectMarkerBlue && red <= 1) ? 1 : 0;
-                continue;
-            }
-            const std::optional<std::uint8_t> index = paletteIndexOf({pixel[0], pixel[1], pixel[2]});
-            if (!index) [[unlikely]]
-                throwIllegalColour(x, y, red, green, blue);
-            *cell = static_cast<char>(*index);
-        }
-    }
+    const auto* pixels = reinterpret_cast<const unsigned char*>(image.pixels.data());
+    ScanState state;
+    for (std::size_t y = 0; y < height; ++y)
+        scanRow<ChannelOrder::Rgb>(pixels + y * width * 3, width, y, level.attributes.data() + y * width,
+                                   level.placements, state);
 }
 
 CompiledLevel buildLevel(const LevelProject& project) {
@@ -65,8 +172,10 @@ CompiledLevel buildLevel(const LevelProject& project) {
 
     CompiledLevel level;
     level.config = project.config;
-    // The image is a temporary: its pixels are gone before the JPEGs are read.
-    analyseAttributeImage(readAttributeImage(project.attributesPath), level);
+    if (const std::optional<FilePieces> file = openFilePieces(project.attributesPath))
+        analyseAttributeFile(*file, level);
+    else
+        analyseAttributeImage(readAttributeImage(project.attributesPath), level);
 
     if (level.config.mode == LevelMode::Normal) {
         level.visualJpeg = readFileBytes(project.visualPath);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "file-bytes.hpp"
+#include "fresh-memory.hpp"
 
 namespace zam {
 
@@ -60,7 +61,7 @@ AttributeMap allocateCells(std::size_t count) {
     // Every cell is overwritten by a run before it is read, so skip the zero fill.
     cells.resize_and_overwrite(count, [](char*, std::size_t n) { return n; });
 #else
-    cells = freshBytes(count);
+    cells = prefaultedBytes(count);
 #endif
     return cells;
 }

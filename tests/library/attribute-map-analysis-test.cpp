@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -223,6 +225,116 @@ TEST(BuildLevel, AssetChecksComeFirst) {
 
     project.attributesPath = f.dir / "gone.tga";
     EXPECT_EQ(buildError(project), "Attribute TGA does not exist: " + project.attributesPath.string());
+}
+
+// The scan as plainly as it can be written: every pixel on its own, in top-down scan order.
+CompiledLevel referenceScan(std::uint16_t width, std::uint16_t height, const std::vector<Rgb>& pixels) {
+    CompiledLevel level;
+    level.width = width;
+    level.height = height;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Rgb p = pixels[i];
+        const auto x = static_cast<std::int32_t>(i % width);
+        const auto y = static_cast<std::int32_t>(i / width);
+        if (isMarkerBlue(p.blue)) {
+            if (level.placements.size() == maxPlacements)
+                throw std::runtime_error("Attribute map contains more than 1024 placements");
+            level.placements.push_back(decodePlacementMarker(p, x, y));
+            level.attributes.push_back(p.blue == objectMarkerBlue && p.red <= 1 ? 1 : 0);
+        } else if (const auto index = paletteIndexOf(p)) {
+            level.attributes.push_back(static_cast<char>(*index));
+        } else {
+            throw std::runtime_error("Illegal attribute color at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                     "): rgb(" + std::to_string(p.red) + ", " + std::to_string(p.green) + ", " +
+                                     std::to_string(p.blue) + ")");
+        }
+    }
+    return level;
+}
+
+// `pixels` (top row first, left to right) stored with the descriptor's row and column order.
+Bytes tgaStored(std::uint16_t width, std::uint16_t height, const std::vector<Rgb>& pixels, std::uint8_t descriptor) {
+    const bool top = (descriptor & 0x20) != 0;
+    const bool mirrored = (descriptor & 0x10) != 0;
+    std::vector<Rgb> stored;
+    for (std::size_t row = 0; row < height; ++row) {
+        const std::size_t y = top ? row : height - 1 - row;
+        for (std::size_t column = 0; column < width; ++column)
+            stored.push_back(pixels[y * width + (mirrored ? width - 1 - column : column)]);
+    }
+    Bytes bytes = tgaOf(width, height, stored);
+    bytes[17] = static_cast<char>(descriptor);
+    return bytes;
+}
+
+// Stretches of random palette colours and lengths, some marker pixels, and now and then a colour
+// that differs from its neighbours' in one component only.
+std::vector<Rgb> variedPixels(std::size_t count, std::mt19937& random, int markerPercent, bool withIllegal) {
+    const auto& palette = attributePalette();
+    const Rgb markers[] = {{3, 9, 230}, {0x84, 0x1E, 120}, {0, 0, 180}, {1, 7, 180}, {2, 0, 140}, {0xFF, 4, 190}};
+    std::vector<Rgb> pixels;
+    while (pixels.size() < count) {
+        const Rgb colour = palette[random() % palette.size()].colour;
+        const std::size_t stretch = 1 + random() % (random() % 4 == 0 ? 40 : 6);
+        for (std::size_t i = 0; i < stretch && pixels.size() < count; ++i) {
+            if (static_cast<int>(random() % 100) < markerPercent)
+                pixels.push_back(markers[random() % std::size(markers)]);
+            else
+                pixels.push_back(colour);
+        }
+    }
+    if (withIllegal) {
+        Rgb& odd = pixels[random() % count];
+        odd = palette[random() % palette.size()].colour;
+        if (odd.blue == 0) odd.green ^= 1; else odd.blue ^= 1;  // no marker blue is odd-one-off a palette blue
+        if (isMarkerBlue(odd.blue) || paletteIndexOf(odd)) odd = {0, 151, 0};
+    }
+    return pixels;
+}
+
+std::string outcome(const std::function<CompiledLevel()>& scan, CompiledLevel& level) {
+    try {
+        level = scan();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "built";
+}
+
+// Widths around the four-pixel groups the scan compares at once, and sizes that span several read
+// bands; every row and column order; the same cells, placements and first failure as a plain scan.
+TEST(BuildLevel, VariedMapsScanAsAPixelByPixelReadingDoes) {
+    struct Shape {
+        std::uint16_t width, height;
+    };
+    const Shape shapes[] = {{1, 7}, {2, 5}, {3, 3}, {4, 4}, {5, 9}, {7, 2}, {8, 8}, {13, 11}, {211, 1300}, {4099, 70}};
+    std::mt19937 random(12);
+    for (const Shape shape : shapes) {
+        for (const std::uint8_t descriptor : {0x20, 0x00, 0x30, 0x10}) {
+            for (const bool withIllegal : {false, true}) {
+                const int markerPercent = shape.width * shape.height > 100000 ? 0 : 3;
+                const std::vector<Rgb> pixels =
+                    variedPixels(std::size_t{shape.width} * shape.height, random, markerPercent, withIllegal);
+                Fixture f;
+                LevelProject project = f.gg(shape.width, shape.height, {});
+                test::writeFile(project.attributesPath, tgaStored(shape.width, shape.height, pixels, descriptor));
+                SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " descriptor " +
+                             std::to_string(descriptor) + (withIllegal ? " with an illegal pixel" : ""));
+
+                CompiledLevel built, expected;
+                const std::string result = outcome([&] { return buildLevel(project); }, built);
+                ASSERT_EQ(result, outcome([&] { return referenceScan(shape.width, shape.height, pixels); }, expected));
+                if (result != "built") continue;
+                EXPECT_EQ(built.attributes, expected.attributes);
+                EXPECT_EQ(built.placements, expected.placements);
+
+                CompiledLevel decoded;
+                analyseAttributeImage(readAttributeImage(project.attributesPath), decoded);
+                EXPECT_EQ(decoded.attributes, expected.attributes);
+                EXPECT_EQ(decoded.placements, expected.placements);
+            }
+        }
+    }
 }
 
 TEST(AnalyseAttributeImage, ReplacesOnlyTheMapOfALevelItIsGivenAgain) {
