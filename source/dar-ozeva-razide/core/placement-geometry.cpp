@@ -1,0 +1,47 @@
+#include "placement-geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zam {
+
+namespace {
+
+constexpr float minHitRadius = 7.0f;
+constexpr float hitRadiusPerZoom = 4.0f;
+constexpr float minMarkerSize = 4.0f;
+constexpr float markerSizePerZoom = 3.0f;
+constexpr float previewFitWidth = 36.0f;
+constexpr float previewFitHeight = 34.0f;
+
+}  // namespace
+
+std::optional<std::size_t> hitTestPlacement(const std::vector<Placement>& placements, const ViewTransform& view,
+                                            float x, float y) {
+    const float radius = std::max(hitRadiusPerZoom * view.zoom, minHitRadius);
+    for (std::size_t i = placements.size(); i-- > 0;) {
+        const ScreenPoint point = mapToScreen(view, placements[i].x, placements[i].y);
+        if (std::fabs(x - point.x) <= radius && std::fabs(y - point.y) <= radius) return i;
+    }
+    return std::nullopt;
+}
+
+ScreenRect markerRect(ScreenPoint point, float zoom) {
+    const float size = std::max(markerSizePerZoom * zoom, minMarkerSize);
+    return {point.x - size / 2.0f, point.y - size / 2.0f, size, size};
+}
+
+ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height) {
+    return {point.x - width * zoom / 2.0f, point.y - height * zoom / 2.0f, width * zoom, height * zoom};
+}
+
+ScreenRect previewRect(const ScreenRect& box, float width, float height, bool quarterTurned) {
+    if (width <= 0.0f || height <= 0.0f) return {box.x + box.width / 2.0f, box.y + box.height / 2.0f, 0.0f, 0.0f};
+    const float scale = quarterTurned ? std::min(previewFitHeight / width, previewFitWidth / height)
+                                      : std::min(previewFitHeight / height, previewFitWidth / width);
+    const float w = width * scale;
+    const float h = height * scale;
+    return {box.x + (box.width - w) / 2.0f, box.y + (box.height - h) / 2.0f, w, h};
+}
+
+}  // namespace zam

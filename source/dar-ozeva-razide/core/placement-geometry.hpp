@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "level-model.hpp"
+#include "view-transform.hpp"
+
+namespace zam {
+
+// The placement whose point (the top-left corner of its cell on screen) lies within
+// max(4 x zoom, 7) pixels of (x, y) in both directions; the last in the list wins, as it is drawn last.
+std::optional<std::size_t> hitTestPlacement(const std::vector<Placement>& placements, const ViewTransform& view,
+                                            float x, float y);
+
+// The marker square about a placement's point: max(3 x zoom, 4) pixels wide.
+ScreenRect markerRect(ScreenPoint point, float zoom);
+
+// Where a sprite of width x height pixels goes on the canvas: scaled by the zoom, centred on the point.
+ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height);
+
+// Where a sprite goes in a palette preview box, scaled to fit 36 x 34 and centred in the box. A sprite
+// drawn a quarter turn round fits with its sides exchanged. Empty for a sprite of no size.
+ScreenRect previewRect(const ScreenRect& box, float width, float height, bool quarterTurned);
+
+}  // namespace zam
