@@ -6,8 +6,7 @@
 
 #include <sys/resource.h>
 
-#include <cstring>
-
+#include "big-document.hpp"
 #include "document-operations.hpp"
 #include "terrain-painting.hpp"
 
@@ -19,18 +18,8 @@ constexpr float output = 100000.0f;
 
 // A document as the editor holds it after opening: varied terrain, its overlay, its saved state.
 EditorCore bigCore() {
-    EditorCore core;
-    CompiledLevel& level = core.document.level;
-    level.config.mode = LevelMode::Gg;
-    level.width = side;
-    level.height = side;
-    level.attributes.resize(static_cast<std::size_t>(side) * side);
-    for (std::size_t i = 0; i < level.attributes.size(); ++i) {
-        level.attributes[i] = static_cast<char>((i / 4096 / 64 + i % 4096 / 64) % paletteSize);
-    }
-    core.document.project.projectPath = "/levels/big.videvodo.json";
-    core.document.undo.saved = takeSnapshot(core.document);
-    fillOverlay(core.overlay, level, core.session.overlayOpacity);
+    EditorCore core = bench::bigDocument(side);
+    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
     core.session.view = ViewTransform{1.0f, 0.0f, 0.0f};
     return core;
 }
@@ -49,16 +38,7 @@ void stroke(EditorCore& core, int n) {
     endPaintStroke(core);
 }
 
-void BM_CopyOfTheCells(benchmark::State& state) {
-    const Bytes cells(static_cast<std::size_t>(side) * side, 7);
-    Bytes target(cells.size(), 0);
-    for (auto _ : state) {
-        std::memcpy(target.data(), cells.data(), cells.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(cells.size()));
-}
+void BM_CopyOfTheCells(benchmark::State& state) { bench::copyOfTheCells(state, side); }
 BENCHMARK(BM_CopyOfTheCells)->Unit(benchmark::kMillisecond);
 
 void BM_WholeOverlayRefresh(benchmark::State& state) {

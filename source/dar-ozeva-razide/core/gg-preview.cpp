@@ -1,0 +1,104 @@
+#include "gg-preview.hpp"
+
+#include <stb_image.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "compiled-level-writer.hpp"
+#include "editor-title.hpp"
+
+namespace zam {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary file that is already gone counts as removed.
+void removeTemporary(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) throw fs::filesystem_error("remove", path, error);
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return false;
+    if (error) throw fs::filesystem_error("status", path, error);
+    return status.type() == fs::file_type::regular;
+}
+
+}  // namespace
+
+PreviewFiles previewFiles(const fs::path& projectPath) {
+    const fs::path directory = projectPath.parent_path();
+    return {directory / ".zam-gg-preview.lev", directory / ".zam-gg-preview.bmp"};
+}
+
+std::vector<fs::path> runtimeCandidates(const fs::path& resourceRoot, const fs::path& baseDirectory) {
+    return {resourceRoot / "ZAM.exe", resourceRoot / "Zamvault.exe", baseDirectory / ".." / "ZAM.exe"};
+}
+
+fs::path findRuntime(const fs::path& resourceRoot, const fs::path& baseDirectory) {
+    for (const fs::path& candidate : runtimeCandidates(resourceRoot, baseDirectory)) {
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::vector<std::string> runtimeArguments(const fs::path& runtime, const PreviewFiles& files) {
+    return {runtime.string(), "--render-level-preview", files.level.string(), "--preview-output",
+            files.picture.string()};
+}
+
+bool runtimeSucceeded(const RuntimeRun& run, bool pictureWritten) {
+    return run.started && run.waited && run.exitCode == 0 && pictureWritten;
+}
+
+void PictureFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+
+std::optional<PreviewPicture> runGgPreview(EditorCore& core, const fs::path& resourceRoot,
+                                           const fs::path& baseDirectory, const SpriteSizes& sprites,
+                                           const RuntimeLauncher& launch) {
+    const EditorDocument& document = core.document;
+    if (document.level.config.mode != LevelMode::Gg) return std::nullopt;
+
+    const Diagnostics findings = editorDiagnostics(document, resourceRoot, sprites);
+    if (hasError(findings)) throw std::runtime_error("Cannot preview: " + firstErrorMessage(findings));
+
+    const fs::path runtime = findRuntime(resourceRoot, baseDirectory);
+    if (runtime.empty()) throw std::runtime_error(std::string(runtimeNotFoundMessage));
+
+    const PreviewFiles files = previewFiles(document.project.projectPath);
+    writeLevel(document.level, files.level);
+    RuntimeRun run;
+    try {
+        removeTemporary(files.picture);
+        run = launch(runtimeArguments(runtime, files));
+    } catch (...) {
+        removeTemporary(files.level);
+        throw;
+    }
+    removeTemporary(files.level);
+    if (!run.started) throw std::runtime_error(std::string(runtimeStartFailurePrefix) + run.startError);
+
+    if (!runtimeSucceeded(run, isRegularFile(files.picture))) {
+        removeTemporary(files.picture);
+        throw std::runtime_error(std::string(runtimeFailedMessage));
+    }
+
+    PreviewPicture picture;
+    int channels = 0;
+    picture.pixels.reset(stbi_load(files.picture.string().c_str(), &picture.width, &picture.height, &channels, 4));
+    removeTemporary(files.picture);
+    if (!picture.pixels) throw std::runtime_error(std::string(previewDecodeFailureMessage));
+    return picture;
+}
+
+void notePreviewShown(EditorCore& core) {
+    core.session.ggPreviewStale = false;
+    refreshTitle(core, previewGeneratedStatus);
+}
+
+}  // namespace zam

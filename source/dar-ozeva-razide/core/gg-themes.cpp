@@ -1,0 +1,51 @@
+#include "gg-themes.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "document-operations.hpp"
+#include "editor-title.hpp"
+#include "theme-scaffold.hpp"
+
+namespace zam {
+
+namespace fs = std::filesystem;
+
+fs::path themesDirectory(const fs::path& resourceRoot) { return resourceRoot / "ggstuff"; }
+
+std::vector<std::string> scanThemes(const fs::path& directory, const std::string& currentTheme) {
+    std::vector<std::string> themes;
+    std::error_code openError;
+    fs::directory_iterator entry(directory, openError);
+    // A missing or unreadable themes directory simply offers no themes.
+    if (openError) entry = fs::directory_iterator();
+    while (entry != fs::directory_iterator()) {
+        std::error_code statusError;
+        const fs::file_status status = entry->status(statusError);
+        if (statusError && status.type() != fs::file_type::not_found) {
+            throw fs::filesystem_error("directory_entry::status", entry->path(), statusError);
+        }
+        if (status.type() == fs::file_type::directory) themes.push_back(entry->path().filename().string());
+        std::error_code stepError;
+        entry.increment(stepError);
+        if (stepError) throw fs::filesystem_error("directory_iterator::operator++", directory, stepError);
+    }
+    std::sort(themes.begin(), themes.end());
+    if (themes.empty() && !currentTheme.empty()) themes.push_back(currentTheme);
+    return themes;
+}
+
+std::vector<std::string> createTheme(EditorCore& core, const fs::path& resourceRoot) {
+    const std::string name = editorThemeName(core.session.textBuffer);
+    const fs::path directory = themesDirectory(resourceRoot);
+    createThemeScaffold(directory, name, themeExistsMessage, false);
+    std::vector<std::string> themes = scanThemes(directory, core.document.level.config.gg.theme);
+    recordUndoPoint(core);
+    core.document.level.config.gg.theme = name;
+    core.document.modified = true;
+    core.session.textEntry = TextEntryKind::None;
+    refreshTitle(core, "theme scaffold created");
+    return themes;
+}
+
+}  // namespace zam

@@ -1,0 +1,68 @@
+#include "settings-steps.hpp"
+
+#include "document-operations.hpp"
+#include "editor-title.hpp"
+#include "text-entry.hpp"
+
+namespace zam {
+
+namespace {
+
+void clearParallax(EditorDocument& document) {
+    document.project.parallaxPath.clear();
+    document.parallaxCopy.reset();
+    document.level.parallaxJpeg.clear();
+    document.level.config.rules.parallax = false;
+}
+
+}  // namespace
+
+void followParallaxRule(EditorDocument& document) {
+    if (!document.level.config.rules.parallax) {
+        document.level.parallaxJpeg.clear();
+        return;
+    }
+    const Bytes& picture = bytesOf(document.parallaxCopy);
+    if (document.level.parallaxJpeg != picture) document.level.parallaxJpeg = picture;
+}
+
+SettingEffect applySettingStep(EditorCore& core, SettingStep step) {
+    EditorDocument& document = core.document;
+    switch (step.effect) {
+    case SettingEffect::ChangeConfig: {
+        recordUndoPoint(core);
+        document.level.config = std::move(step.config);
+        followParallaxRule(document);
+        // Fewer sign records leave fewer GG rows; the selection stays on one of them.
+        const std::size_t rows = ggRowCount(document.level.config);
+        if (core.session.ggRow >= rows) core.session.ggRow = rows - 1;
+        document.modified = differsFromSaved(document);
+        refreshTitle(core, neutralStatus(core));
+        break;
+    }
+    case SettingEffect::ClearParallax:
+        recordUndoPoint(core);
+        clearParallax(document);
+        document.modified = true;
+        break;
+    case SettingEffect::BeginTextEntry:
+        beginTextEntry(core, step.entry, step.signIndex);
+        break;
+    case SettingEffect::ChooseParallax:
+    case SettingEffect::None:
+        break;
+    }
+    return step.effect;
+}
+
+SettingEffect stepRule(EditorCore& core, int d) {
+    const EditorDocument& document = core.document;
+    return applySettingStep(core, planRuleStep(core.session.ruleRow, d, document.level.config,
+                                               document.project.parallaxPath, !bytesOf(document.parallaxCopy).empty()));
+}
+
+SettingEffect stepGgSetting(EditorCore& core, int d, std::span<const std::string> themes) {
+    return applySettingStep(core, planGgStep(core.session.ggRow, d, core.document.level.config, themes));
+}
+
+}  // namespace zam

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "editor-core.hpp"
+#include "settings-fields.hpp"
+
+namespace zam {
+
+// Carries out a planned step on the document: ChangeConfig and ClearParallax as edits with their
+// undo point, BeginTextEntry by opening the entry. ChooseParallax needs the window's file dialog and
+// is left to the caller. Returns the step's effect.
+SettingEffect applySettingStep(EditorCore& core, SettingStep step);
+
+// The minus (d = -1) or plus (d = +1) step of the selected Rules row.
+SettingEffect stepRule(EditorCore& core, int d);
+
+// The step of the selected GG row; the theme row cycles through `themes`.
+SettingEffect stepGgSetting(EditorCore& core, int d, std::span<const std::string> themes);
+
+// The level's parallax picture follows the rule: a copy of the kept picture while it is on, nothing
+// while it is off.
+void followParallaxRule(EditorDocument& document);
+
+}  // namespace zam

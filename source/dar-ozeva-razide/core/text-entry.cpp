@@ -1,0 +1,134 @@
+#include "text-entry.hpp"
+
+#include "document-operations.hpp"
+#include "editor-title.hpp"
+
+namespace zam {
+
+namespace {
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+template <typename Config, typename Text>
+Text* targetIn(Config& config, TextEntryKind kind, std::size_t signIndex) {
+    auto& signs = config.gg.signTexts;
+    switch (kind) {
+    case TextEntryKind::Maker:
+        return &config.maker;
+    case TextEntryKind::Email:
+        return &config.email;
+    case TextEntryKind::SignFirstLine:
+        return signIndex < signs.size() ? &signs[signIndex].first : nullptr;
+    case TextEntryKind::SignSecondLine:
+        return signIndex < signs.size() ? &signs[signIndex].second : nullptr;
+    case TextEntryKind::None:
+    case TextEntryKind::ThemeName:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void closeTextEntry(EditorCore& core) {
+    core.session.textEntry = TextEntryKind::None;
+    refreshTitle(core, neutralStatus(core));
+}
+
+}  // namespace
+
+std::size_t textEntryLimit(TextEntryKind kind) {
+    switch (kind) {
+    case TextEntryKind::Maker:
+    case TextEntryKind::Email:
+    case TextEntryKind::ThemeName:
+        return longTextLimit;
+    case TextEntryKind::SignFirstLine:
+    case TextEntryKind::SignSecondLine:
+        return signLineLimit;
+    case TextEntryKind::None:
+        return 0;
+    }
+    return 0;
+}
+
+std::string_view textEntryTitle(TextEntryKind kind) {
+    switch (kind) {
+    case TextEntryKind::Maker:
+        return "EDIT MAKER";
+    case TextEntryKind::Email:
+        return "EDIT EMAIL";
+    case TextEntryKind::SignFirstLine:
+        return "EDIT SIGN LINE 1";
+    case TextEntryKind::SignSecondLine:
+        return "EDIT SIGN LINE 2";
+    case TextEntryKind::ThemeName:
+        return "NEW GG THEME NAME";
+    case TextEntryKind::None:
+        return {};
+    }
+    return {};
+}
+
+std::size_t utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        if (!isContinuationByte(c)) ++count;
+    return count;
+}
+
+bool appendWithinLimit(std::string& buffer, std::string_view typed, std::size_t limit) {
+    if (utf8Length(buffer) + utf8Length(typed) > limit) return false;
+    buffer += typed;
+    return true;
+}
+
+void removeLastCharacter(std::string& buffer) {
+    while (!buffer.empty() && isContinuationByte(buffer.back())) buffer.pop_back();
+    if (!buffer.empty()) buffer.pop_back();
+}
+
+std::string* textEntryTarget(LevelConfig& config, TextEntryKind kind, std::size_t signIndex) {
+    return targetIn<LevelConfig, std::string>(config, kind, signIndex);
+}
+
+const std::string* textEntryTarget(const LevelConfig& config, TextEntryKind kind, std::size_t signIndex) {
+    return targetIn<const LevelConfig, const std::string>(config, kind, signIndex);
+}
+
+void beginTextEntry(EditorCore& core, TextEntryKind kind, std::size_t signIndex) {
+    EditorSession& session = core.session;
+    session.textEntry = kind;
+    const bool signLine = kind == TextEntryKind::SignFirstLine || kind == TextEntryKind::SignSecondLine;
+    session.textSignIndex = signLine ? signIndex : 0;
+    if (kind == TextEntryKind::ThemeName) {
+        session.textBuffer.clear();
+    } else if (const std::string* text = textEntryTarget(core.document.level.config, kind, signIndex)) {
+        session.textBuffer = *text;
+    }
+}
+
+bool appendText(EditorCore& core, std::string_view typed) {
+    EditorSession& session = core.session;
+    return appendWithinLimit(session.textBuffer, typed, textEntryLimit(session.textEntry));
+}
+
+void backspaceText(EditorCore& core) { removeLastCharacter(core.session.textBuffer); }
+
+bool commitTextEntry(EditorCore& core) {
+    const EditorSession& session = core.session;
+    const std::string* target = textEntryTarget(core.document.level.config, session.textEntry, session.textSignIndex);
+    const bool changes = target && *target != session.textBuffer;
+    if (changes) {
+        recordUndoPoint(core);
+        *textEntryTarget(core.document.level.config, session.textEntry, session.textSignIndex) = session.textBuffer;
+        core.document.modified = true;
+    }
+    closeTextEntry(core);
+    return changes;
+}
+
+void cancelTextEntry(EditorCore& core) {
+    core.session.textBuffer.clear();
+    closeTextEntry(core);
+}
+
+}  // namespace zam

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "compiled-level-file.hpp"
+#include "editor-fixture.hpp"
+#include "gg-preview.hpp"
+
+namespace zam {
+namespace {
+
+namespace fs = std::filesystem;
+using test::errorOf;
+
+// A 24-bit BMP of width x height pixels, each (red, green, blue) = (x, y, 7).
+Bytes bmp(int width, int height) {
+    const int rowBytes = (3 * width + 3) / 4 * 4;
+    Bytes bytes(54 + static_cast<std::size_t>(rowBytes * height), '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    test::putU32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+    test::putU32(bytes, 10, 54);
+    test::putU32(bytes, 14, 40);
+    test::putU32(bytes, 18, static_cast<std::uint32_t>(width));
+    test::putU32(bytes, 22, static_cast<std::uint32_t>(height));
+    test::putU16(bytes, 26, 1);
+    test::putU16(bytes, 28, 24);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Rows are stored bottom up, pixels as blue, green, red.
+            const std::size_t at = 54 + static_cast<std::size_t>((height - 1 - y) * rowBytes + 3 * x);
+            bytes[at] = 7;
+            bytes[at + 1] = static_cast<char>(y);
+            bytes[at + 2] = static_cast<char>(x);
+        }
+    }
+    return bytes;
+}
+
+TEST(PreviewPlan, TemporaryFilesSitBesideTheProject) {
+    const PreviewFiles files = previewFiles("/levels/cave.videvodo.json");
+    EXPECT_EQ(files.level, fs::path("/levels/.zam-gg-preview.lev"));
+    EXPECT_EQ(files.picture, fs::path("/levels/.zam-gg-preview.bmp"));
+}
+
+TEST(PreviewPlan, TheRuntimeGetsExactlyItsFiveArguments) {
+    EXPECT_EQ(runtimeArguments("/game/ZAM.exe", previewFiles("/my levels/cave.videvodo.json")),
+              (std::vector<std::string>{"/game/ZAM.exe", "--render-level-preview", "/my levels/.zam-gg-preview.lev",
+                                        "--preview-output", "/my levels/.zam-gg-preview.bmp"}));
+}
+
+TEST(PreviewPlan, TheRuntimeIsTheFirstCandidateThatIsARegularFile) {
+    struct Case {
+        std::vector<std::string> files;        // made as regular files, relative to the game directory
+        std::vector<std::string> directories;  // made as directories
+        std::string found;                     // relative to the game directory; empty: none
+    };
+    for (const Case& c : {Case{{"game/ZAM.exe", "game/Zamvault.exe", "ZAM.exe"}, {}, "game/ZAM.exe"},
+                          Case{{"game/Zamvault.exe", "ZAM.exe"}, {}, "game/Zamvault.exe"},
+                          Case{{"ZAM.exe"}, {}, "bin/../ZAM.exe"},
+                          Case{{"ZAM.exe"}, {"game/ZAM.exe"}, "bin/../ZAM.exe"}, Case{{}, {}, ""}}) {
+        test::TempDir dir;
+        fs::create_directories(dir / "game");
+        fs::create_directories(dir / "bin");
+        for (const std::string& file : c.files) test::writeFile(dir / file, "runtime");
+        for (const std::string& directory : c.directories) fs::create_directories(dir / directory);
+        EXPECT_EQ(runtimeCandidates(dir / "game", dir / "bin"),
+                  (std::vector<fs::path>{dir / "game/ZAM.exe", dir / "game/Zamvault.exe", dir / "bin/../ZAM.exe"}));
+        EXPECT_EQ(findRuntime(dir / "game", dir / "bin"), c.found.empty() ? fs::path() : dir / c.found);
+    }
+}
+
+TEST(PreviewPlan, OnlyAWaitedRunWithStatusZeroAndAPictureSucceeds) {
+    struct Case {
+        RuntimeRun run;
+        bool picture;
+        bool succeeded;
+    };
+    for (const Case& c : {Case{{true, "", true, 0}, true, true}, Case{{true, "", true, 0}, false, false},
+                          Case{{true, "", true, 1}, true, false}, Case{{true, "", false, -1}, true, false},
+                          Case{{true, "", false, 0}, true, false}, Case{{false, "no", false, -1}, true, false}}) {
+        EXPECT_EQ(runtimeSucceeded(c.run, c.picture), c.succeeded)
+            << c.run.started << c.run.waited << c.run.exitCode << c.picture;
+    }
+}
+
+// What the stand-in runtime does when it is started.
+enum class Runtime { WritesPicture, FailsWithPicture, ExitsWithoutPicture, CannotStart, WritesGarbage };
+
+struct PreviewFixture : ::testing::Test {
+    test::TempDir dir;
+    test::TempDir game;
+    EditorCore core = test::openGgCore(dir, 12, 10);
+    std::vector<std::vector<std::string>> launches;
+
+    void SetUp() override {
+        const fs::path theme = game / "ggstuff" / "the earth";
+        fs::create_directories(theme);
+        for (const char* file : {"info.txt", "s1.tga", "t1.jpg"}) test::writeFile(theme / file, "x");
+        test::writeFile(game / "ZAM.exe", "runtime");
+    }
+
+    RuntimeLauncher standIn(Runtime behaviour) {
+        return [this, behaviour](const std::vector<std::string>& arguments) {
+            launches.push_back(arguments);
+            // What the runtime finds: the document as a compiled level, and no picture from before.
+            EXPECT_EQ(readLevel(arguments.at(2)), core.document.level);
+            EXPECT_FALSE(fs::exists(arguments.at(4)));
+            switch (behaviour) {
+            case Runtime::WritesPicture:
+                test::writeFile(arguments.at(4), bmp(3, 2));
+                return RuntimeRun{true, "", true, 0};
+            case Runtime::FailsWithPicture:
+                test::writeFile(arguments.at(4), bmp(3, 2));
+                return RuntimeRun{true, "", true, 1};
+            case Runtime::ExitsWithoutPicture:
+                return RuntimeRun{true, "", true, 0};
+            case Runtime::CannotStart:
+                return RuntimeRun{false, "Permission denied", false, -1};
+            case Runtime::WritesGarbage:
+                test::writeFile(arguments.at(4), "BM but no picture");
+                return RuntimeRun{true, "", true, 0};
+            }
+            return RuntimeRun{};
+        };
+    }
+
+    std::optional<PreviewPicture> preview(Runtime behaviour) {
+        return runGgPreview(core, game.path, game / "bin", {}, standIn(behaviour));
+    }
+
+    void expectNoTemporaryFiles() {
+        EXPECT_FALSE(fs::exists(dir / ".zam-gg-preview.lev"));
+        EXPECT_FALSE(fs::exists(dir / ".zam-gg-preview.bmp"));
+    }
+};
+
+TEST_F(PreviewFixture, APictureWithStatusZeroIsDecodedAndBothFilesAreGone) {
+    test::writeFile(dir / ".zam-gg-preview.bmp", "left from an earlier run");
+    const std::optional<PreviewPicture> picture = preview(Runtime::WritesPicture);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0], runtimeArguments(game / "ZAM.exe", previewFiles(dir / "cave.videvodo.json")));
+    EXPECT_EQ(picture->width, 3);
+    EXPECT_EQ(picture->height, 2);
+    // Pixel (2, 1), RGBA.
+    const unsigned char* pixel = picture->pixels.get() + 4 * (1 * 3 + 2);
+    EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{2, 1, 7, 255}));
+    expectNoTemporaryFiles();
+
+    core.session.ggPreviewStale = true;
+    notePreviewShown(core);
+    EXPECT_FALSE(core.session.ggPreviewStale);
+    EXPECT_TRUE(core.title.ends_with(" - GG preview generated by runtime"));
+}
+
+TEST_F(PreviewFixture, EveryFailureEndsInItsMessageWithNothingLeftBehind) {
+    struct Case {
+        Runtime runtime;
+        std::string message;
+    };
+    for (const Case& c : {Case{Runtime::FailsWithPicture, "The ZAM runtime could not generate the GG preview"},
+                          Case{Runtime::ExitsWithoutPicture, "The ZAM runtime could not generate the GG preview"},
+                          Case{Runtime::CannotStart, "Could not start ZAM runtime: Permission denied"},
+                          Case{Runtime::WritesGarbage, "Could not decode the generated GG preview"}}) {
+        const CompiledLevel before = core.document.level;
+        const std::string title = core.title;
+        EXPECT_EQ(errorOf([&] { preview(c.runtime); }), c.message);
+        expectNoTemporaryFiles();
+        EXPECT_EQ(core.document.level, before);
+        EXPECT_EQ(core.title, title);
+    }
+    EXPECT_EQ(launches.size(), 4u);
+}
+
+TEST_F(PreviewFixture, NoRuntimeIsStartedWhenTheChecksFailOrNoneIsFound) {
+    fs::remove(game / "ggstuff" / "the earth" / "s1.tga");
+    EXPECT_EQ(errorOf([&] { preview(Runtime::WritesPicture); }),
+              "Cannot preview: GG theme is missing s1.tga: " + (game / "ggstuff" / "the earth").string());
+    test::writeFile(game / "ggstuff" / "the earth" / "s1.tga", "x");
+    fs::remove(game / "ZAM.exe");
+    EXPECT_EQ(errorOf([&] { preview(Runtime::WritesPicture); }), "Could not locate the ZAM runtime for GG preview");
+    EXPECT_TRUE(launches.empty());
+    expectNoTemporaryFiles();
+}
+
+TEST_F(PreviewFixture, ANormalLevelIsNotPreviewed) {
+    core.document.level.config.mode = LevelMode::Normal;
+    EXPECT_FALSE(preview(Runtime::WritesPicture));
+    EXPECT_TRUE(launches.empty());
+    expectNoTemporaryFiles();
+}
+
+}  // namespace
+}  // namespace zam
