@@ -1,6 +1,7 @@
 #include "gg-themes.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <system_error>
 
 #include "document-operations.hpp"
@@ -38,7 +39,7 @@ std::vector<std::string> scanThemes(const fs::path& directory, const std::string
 std::vector<std::string> createTheme(EditorCore& core, const fs::path& resourceRoot) {
     const std::string name = editorThemeName(core.session.textBuffer);
     const fs::path directory = themesDirectory(resourceRoot);
-    createThemeScaffold(directory, name, themeExistsMessage, false);
+    if (createThemeScaffold(directory, name).alreadyExisted) throw std::runtime_error(std::string(themeExistsMessage));
     std::vector<std::string> themes = scanThemes(directory, core.document.level.config.gg.theme);
     recordUndoPoint(core);
     core.document.level.config.gg.theme = name;
