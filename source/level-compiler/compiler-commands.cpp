@@ -88,7 +88,7 @@ int importCommand(const CommandArguments& arguments, std::ostream& out) {
 }
 
 int inspectCommand(const CommandArguments& arguments, std::ostream& out) {
-    out << inspectReport(readLevel(arguments[0])) << "\n";
+    out << inspectReport(readLevelSummary(arguments[0])) << "\n";
     return 0;
 }
 

@@ -1,34 +1,28 @@
 #include "level-report.hpp"
 
-#include <array>
-#include <cstdint>
-
 #include <nlohmann/json.hpp>
 
 namespace zam {
 
-std::string inspectReport(const CompiledLevel& level) {
-    std::array<std::uint64_t, paletteSize> counts{};
-    for (const char cell : level.attributes) {
-        const auto index = static_cast<unsigned char>(cell);
-        if (index <= lastPaletteIndex) ++counts[index];
-    }
+std::string inspectReport(const LevelSummary& summary) {
     auto paletteCounts = nlohmann::json::object();
     for (const AttributeKind& kind : attributePalette())
-        if (counts[kind.index] != 0) paletteCounts[std::string(kind.name)] = counts[kind.index];
+        if (summary.paletteCounts[kind.index] != 0) paletteCounts[std::string(kind.name)] = summary.paletteCounts[kind.index];
 
     // The default json object type keeps keys sorted, which is the report's documented order.
     nlohmann::json report;
-    report["mode"] = level.config.mode == LevelMode::Gg ? "gg" : "normal";
-    report["dimensions"] = nlohmann::json::array({level.width, level.height});
-    report["maker"] = level.config.maker;
-    report["email"] = level.config.email;
-    report["mainPayloadBytes"] = level.visualJpeg.size();
-    report["parallaxBytes"] = level.parallaxJpeg.size();
-    report["placements"] = level.placements.size();
-    report["attributePixels"] = level.attributes.size();
+    report["mode"] = summary.config.mode == LevelMode::Gg ? "gg" : "normal";
+    report["dimensions"] = nlohmann::json::array({summary.width, summary.height});
+    report["maker"] = summary.config.maker;
+    report["email"] = summary.config.email;
+    report["mainPayloadBytes"] = summary.visualJpegBytes;
+    report["parallaxBytes"] = summary.parallaxJpegBytes;
+    report["placements"] = summary.placementCount;
+    report["attributePixels"] = summary.cellCount;
     report["paletteCounts"] = std::move(paletteCounts);
     return report.dump(2);
 }
+
+std::string inspectReport(const CompiledLevel& level) { return inspectReport(summariseLevel(level)); }
 
 }  // namespace zam

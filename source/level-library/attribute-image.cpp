@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "file-bytes.hpp"
+#include "fresh-memory.hpp"
 
 namespace zam {
 
@@ -172,7 +173,7 @@ Bytes encodeAttributeImage(const CompiledLevel& level) {
 
     const std::size_t size = headerSize + cellCount * 3;
     // One spare byte lets every cell be painted with a single 4-byte store.
-    Bytes out = freshBytes(size + 1);
+    Bytes out = prefaultedBytes(size + 1);
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     bytes[2] = 2;
     bytes[12] = u8(level.width);

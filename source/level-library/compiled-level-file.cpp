@@ -40,7 +40,9 @@ std::uint64_t runLength(std::uint8_t code, std::uint8_t quarters) {
 
 // Walks the pairs with every check of the decode and returns where they end. Run before any
 // allocation, so a file claiming a huge map costs memory only when its runs really fill it.
-std::uint64_t checkSection(std::string_view bytes, std::uint64_t offset, std::uint64_t cellCount) {
+// `counts`, when given, receives the cells of each palette index.
+std::uint64_t checkSection(std::string_view bytes, std::uint64_t offset, std::uint64_t cellCount,
+                           PaletteCounts* counts = nullptr) {
     std::uint64_t filled = 0;
     std::uint64_t p = offset;
     for (; bytes.size() - p >= 2; p += 2) {
@@ -50,6 +52,7 @@ std::uint64_t checkSection(std::string_view bytes, std::uint64_t offset, std::ui
         const std::uint64_t run = runLength(code, byteAt(bytes, p + 1));
         if (run == 0 || run > cellCount - filled) fail("Level RLE run exceeds attribute dimensions");
         filled += run;
+        if (counts != nullptr) (*counts)[code / 4] += run;
     }
     if (filled != cellCount) fail("Level RLE does not fill its declared dimensions");
     return p;
@@ -194,9 +197,18 @@ AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, 
     return cells;
 }
 
-CompiledLevel readLevel(const std::filesystem::path& path) {
-    const Bytes file = readFileBytes(path);
-    const std::string_view bytes = file;
+namespace {
+
+// A level file's checked parts: the level without its payloads and cells, views of the payloads,
+// and where the attribute section starts.
+struct LevelSections {
+    CompiledLevel level;
+    std::string_view visualJpeg;
+    std::string_view parallaxJpeg;
+    std::uint64_t attributeOffset = 0;
+};
+
+LevelSections readSections(std::string_view bytes) {
     if (!isLevelHeader(bytes)) fail("Not a ZAM v1.4 level");
 
     const std::uint64_t mainOffset = loadLittleEndian32(bytes, mainOffsetField);
@@ -206,7 +218,8 @@ CompiledLevel readLevel(const std::filesystem::path& path) {
         placementOffset + 4 > bytes.size())
         fail("Level contains invalid section offsets");
 
-    CompiledLevel level;
+    LevelSections sections;
+    CompiledLevel& level = sections.level;
     level.config = decodeConfig(bytes, configBlockOffset);
 
     if (level.config.mode == LevelMode::Gg) {
@@ -214,12 +227,12 @@ CompiledLevel readLevel(const std::filesystem::path& path) {
         level.width = loadLittleEndian16(bytes, mainPayloadOffset);
         level.height = loadLittleEndian16(bytes, mainPayloadOffset + 2);
     } else {
-        level.visualJpeg = slice(bytes, mainOffset, parallaxOffset);
-        const JpegSize size = probeJpegSize(level.visualJpeg);
+        sections.visualJpeg = slice(bytes, mainOffset, parallaxOffset);
+        const JpegSize size = probeJpegSize(sections.visualJpeg);
         level.width = size.width;
         level.height = size.height;
     }
-    level.parallaxJpeg = slice(bytes, parallaxOffset, placementOffset);
+    sections.parallaxJpeg = slice(bytes, parallaxOffset, placementOffset);
 
     const std::uint64_t count = loadLittleEndian32(bytes, placementOffset);
     const std::uint64_t recordsStart = placementOffset + 4;
@@ -236,10 +249,56 @@ CompiledLevel readLevel(const std::filesystem::path& path) {
             placement.values[slot] = byteAt(bytes, record + 9 + slot);
         level.placements.push_back(placement);
     }
+    sections.attributeOffset = recordsStart + placementRecordSize * count;
+    return sections;
+}
 
-    const std::uint64_t cellCount = std::uint64_t{level.width} * level.height;
-    level.attributes = decodeAttributes(bytes, recordsStart + placementRecordSize * count, cellCount);
-    return level;
+std::uint64_t cellCountOf(const CompiledLevel& level) { return std::uint64_t{level.width} * level.height; }
+
+}  // namespace
+
+CompiledLevel readLevel(const std::filesystem::path& path) {
+    const Bytes file = readFileBytes(path);
+    LevelSections sections = readSections(file);
+    CompiledLevel& level = sections.level;
+    level.visualJpeg = sections.visualJpeg;
+    level.parallaxJpeg = sections.parallaxJpeg;
+    level.attributes = decodeAttributes(file, sections.attributeOffset, cellCountOf(level));
+    return std::move(level);
+}
+
+PaletteCounts countAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount) {
+    offset = std::min<std::uint64_t>(offset, fileBytes.size());
+    PaletteCounts counts{};
+    checkSection(fileBytes, offset, cellCount, &counts);
+    return counts;
+}
+
+LevelSummary summariseLevel(const CompiledLevel& level) {
+    LevelSummary summary;
+    summary.config = level.config;
+    summary.width = level.width;
+    summary.height = level.height;
+    summary.visualJpegBytes = level.visualJpeg.size();
+    summary.parallaxJpegBytes = level.parallaxJpeg.size();
+    summary.placementCount = level.placements.size();
+    summary.cellCount = level.attributes.size();
+    for (const char cell : level.attributes) {
+        const auto index = static_cast<unsigned char>(cell);
+        if (index <= lastPaletteIndex) ++summary.paletteCounts[index];
+    }
+    return summary;
+}
+
+LevelSummary readLevelSummary(const std::filesystem::path& path) {
+    const Bytes file = readFileBytes(path);
+    const LevelSections sections = readSections(file);
+    LevelSummary summary = summariseLevel(sections.level);
+    summary.visualJpegBytes = sections.visualJpeg.size();
+    summary.parallaxJpegBytes = sections.parallaxJpeg.size();
+    summary.cellCount = cellCountOf(sections.level);
+    summary.paletteCounts = countAttributes(file, sections.attributeOffset, summary.cellCount);
+    return summary;
 }
 
 }  // namespace zam

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +35,28 @@ struct JpegSize {
 // Reads a compiled level; fails with one line naming the first broken check.
 CompiledLevel readLevel(const std::filesystem::path& path);
 
+using PaletteCounts = std::array<std::uint64_t, paletteSize>;
+
+// What a compiled level holds, with its cells only counted per palette index: a look at a level
+// that never holds its map in memory.
+struct LevelSummary {
+    LevelConfig config;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint64_t visualJpegBytes = 0;  // 0 for a GG level
+    std::uint64_t parallaxJpegBytes = 0;
+    std::uint64_t placementCount = 0;
+    std::uint64_t cellCount = 0;
+    PaletteCounts paletteCounts{};
+};
+
+// The summary of a level held whole; cells above the palette are not counted.
+LevelSummary summariseLevel(const CompiledLevel& level);
+
+// Reads a compiled level as readLevel does, with every check of readLevel and its messages, but
+// counts the cells instead of decoding them.
+LevelSummary readLevelSummary(const std::filesystem::path& path);
+
 // Decodes the 924-byte config block at `offset`; "Level config is truncated" when it does not fit.
 LevelConfig decodeConfig(std::string_view fileBytes, std::size_t offset);
 
@@ -46,6 +69,9 @@ std::uint32_t loadLittleEndian32(std::string_view bytes, std::uint64_t offset);
 
 // Decodes the run-length attribute section that starts at `offset` into exactly `cellCount` cells.
 AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount);
+
+// The cells of each palette index in that section, with decodeAttributes' checks and messages.
+PaletteCounts countAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount);
 
 // Whether the bytes begin with a JPEG's start-of-image marker, FF D8.
 bool hasJpegStart(std::string_view bytes);

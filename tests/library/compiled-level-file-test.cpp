@@ -2,7 +2,9 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 #include "compiled-level-file.hpp"
@@ -71,6 +73,16 @@ CompiledLevel readBytes(std::string_view bytes) {
 
 std::string readFailure(std::string_view bytes) {
     return test::errorOf([&] { readBytes(bytes); });
+}
+
+LevelSummary summaryOf(std::string_view bytes) {
+    test::TempDir dir;
+    test::writeFile(dir / "level.lev", bytes);
+    return readLevelSummary(dir / "level.lev");
+}
+
+std::string summaryFailure(std::string_view bytes) {
+    return test::errorOf([&] { summaryOf(bytes); });
 }
 
 TEST(CompiledLevelFile, ReadsTheSmallestGgLevel) {
@@ -201,7 +213,10 @@ Bytes withPlacements(Bytes placements) {
 
 class ReadFailure : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(ReadFailure, NamesTheFirstBrokenCheck) { EXPECT_EQ(readFailure(GetParam().file()), GetParam().message); }
+TEST_P(ReadFailure, NamesTheFirstBrokenCheck) {
+    EXPECT_EQ(readFailure(GetParam().file()), GetParam().message);
+    EXPECT_EQ(summaryFailure(GetParam().file()), GetParam().message);
+}
 
 const char* const notLevel = "Not a ZAM v1.4 level";
 const char* const badOffsets = "Level contains invalid section offsets";
@@ -248,6 +263,42 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoSectionAtAll", [] { return gg(1, 1, ""); }, notFilled},
         FailureCase{"OddTrailingByte", [] { return gg(1, 1, "\x04"); }, notFilled}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The summary holds exactly what a full read would report: sizes, counts, and the cells per index.
+TEST(CompiledLevelFile, SummaryCountsWhatTheFullReadHolds) {
+    std::mt19937 random(7);
+    Bytes runs;
+    std::uint64_t cells = 0;
+    for (; cells < 300 * 200;) {
+        const unsigned run = std::min<unsigned>(1 + random() % (random() % 3 == 0 ? 1023 : 9),
+                                                static_cast<unsigned>(300 * 200 - cells));
+        runs += pair(random() % 34, run);
+        cells += run;
+    }
+    LevelFile normal;
+    normal.config[0] = 'M';
+    normal.config[256] = 1;
+    normal.main = test::jpegHeaderOnly(300, 200);
+    normal.parallax = test::jpegHeaderOnly(30, 20) + "tail";
+    normal.placements = u32(2) + record(4, 5, 3, {1, 0, 0, 0, 0}) + record(7, 8, 0, {1, 2, 3, 4, 0});
+    normal.attributes = runs + endPair + "junk after the end";
+
+    const Bytes files[] = {smallGg, gg(300, 200, runs + endPair), normal.assemble()};
+    for (const Bytes& file : files) {
+        const CompiledLevel level = readBytes(file);
+        const LevelSummary summary = summaryOf(file);
+        EXPECT_EQ(summary.config, level.config);
+        EXPECT_EQ(summary.width, level.width);
+        EXPECT_EQ(summary.height, level.height);
+        EXPECT_EQ(summary.visualJpegBytes, level.visualJpeg.size());
+        EXPECT_EQ(summary.parallaxJpegBytes, level.parallaxJpeg.size());
+        EXPECT_EQ(summary.placementCount, level.placements.size());
+        EXPECT_EQ(summary.cellCount, level.attributes.size());
+        PaletteCounts counts{};
+        for (const char cell : level.attributes) ++counts[static_cast<unsigned char>(cell)];
+        EXPECT_EQ(summary.paletteCounts, counts);
+    }
+}
 
 TEST(CompiledLevelFile, AcceptsTheFullPlacementCount) {
     Bytes records = u32(1024);

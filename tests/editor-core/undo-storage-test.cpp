@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "undo-storage.hpp"
+
+namespace zam {
+namespace {
+
+// The history as whole copies of the document, the plainest way to store it: what the tiled
+// storage must be indistinguishable from.
+struct Snapshot {
+    AttributeMap cells;
+    DocumentParts parts;
+};
+
+struct WholeCopyHistory {
+    std::size_t maxSteps = 0;
+    std::deque<Snapshot> undo;
+    std::deque<Snapshot> redo;
+    Snapshot saved;
+};
+
+bool sameParts(const DocumentParts& a, const DocumentParts& b) {
+    return a.placements == b.placements && a.config == b.config && a.parallaxPath == b.parallaxPath &&
+           a.parallaxPicture == b.parallaxPicture;
+}
+
+// The document being edited, with both histories beside it.
+struct Session {
+    int width;
+    int height;
+    AttributeMap cells;
+    DocumentParts parts;
+    UndoStorage storage;
+    WholeCopyHistory reference;
+    std::vector<OverlayRect> changed;
+
+    Session(int w, int h, std::size_t maxSteps) : width(w), height(h) {
+        cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), '\1');
+        parts.config.maker = "start";
+        storage = makeUndoStorage(w, h, maxSteps, parts);
+        reference.maxSteps = maxSteps;
+        reference.saved = {cells, parts};
+    }
+
+    void record() {
+        openUndoStep(storage, parts);
+        reference.undo.push_back({cells, parts});
+        if (reference.undo.size() > reference.maxSteps) reference.undo.pop_front();
+        reference.redo.clear();
+    }
+
+    // A square brush dab, as the painting does it: capture first, then write.
+    void dab(int column, int row, int size, char index) {
+        const OverlayRect rect{column - size / 2, row - size / 2, size, size};
+        captureCells(storage, cells, rect);
+        for (int y = std::max(rect.y, 0); y < std::min(rect.y + size, height); ++y)
+            for (int x = std::max(rect.x, 0); x < std::min(rect.x + size, width); ++x)
+                cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    index;
+    }
+
+    bool step(bool back) {
+        auto& from = back ? reference.undo : reference.redo;
+        if (from.empty()) {
+            EXPECT_FALSE(back ? undoStep(storage, cells, parts, changed) : redoStep(storage, cells, parts, changed));
+            return false;
+        }
+        const AttributeMap before = cells;
+        const Snapshot target = from.back();
+        from.pop_back();
+        (back ? reference.redo : reference.undo).push_back({cells, parts});
+        changed.clear();
+        EXPECT_TRUE(back ? undoStep(storage, cells, parts, changed) : redoStep(storage, cells, parts, changed));
+        EXPECT_EQ(cells, target.cells);
+        EXPECT_TRUE(sameParts(parts, target.parts));
+        expectChangesCovered(before);
+        return true;
+    }
+
+    void save() {
+        markSaved(storage, parts);
+        reference.saved = {cells, parts};
+    }
+
+    // Every cell the step changed lies in one of the reported rectangles.
+    void expectChangesCovered(const AttributeMap& before) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] == before[i]) continue;
+            const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+            const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+            const bool covered = std::any_of(changed.begin(), changed.end(), [&](const OverlayRect& r) {
+                return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            });
+            ASSERT_TRUE(covered) << "cell (" << x << ", " << y << ") changed outside the reported tiles";
+        }
+    }
+
+    void expectSameAsReference() {
+        EXPECT_EQ(storage.undoSteps.size(), reference.undo.size());
+        EXPECT_EQ(storage.redoSteps.size(), reference.redo.size());
+        EXPECT_EQ(cellsMatchSaved(storage, cells), cells == reference.saved.cells);
+        EXPECT_TRUE(sameParts(storage.saved.parts, reference.saved.parts));
+    }
+};
+
+// Random strokes, setting changes, undos, redos and saves on maps whose sides are and are not whole
+// tiles, with a short history so that old steps drop off: every undo and redo gives back exactly
+// what whole copies would, the stacks have the same sizes, and the comparison with the saved state
+// agrees with a comparison of whole maps.
+TEST(UndoStorage, BehavesAsWholeCopiesDo) {
+    struct Shape {
+        int width, height;
+        std::size_t maxSteps;
+    };
+    const Shape shapes[] = {{70, 45, 5}, {64, 64, 64}, {1, 90, 3}, {33, 1, 4}, {100, 100, 1}};
+    std::mt19937 random(3);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        Session s(shape.width, shape.height, shape.maxSteps);
+        for (int operation = 0; operation < 400; ++operation) {
+            const unsigned choice = random() % 10;
+            if (choice < 4) {
+                s.record();
+                const int dabs = 1 + static_cast<int>(random() % 6);
+                for (int d = 0; d < dabs; ++d)
+                    s.dab(static_cast<int>(random() % static_cast<unsigned>(shape.width + 8)) - 4,
+                          static_cast<int>(random() % static_cast<unsigned>(shape.height + 8)) - 4,
+                          1 + 2 * static_cast<int>(random() % 6), static_cast<char>(random() % 4));
+            } else if (choice == 4) {
+                s.record();
+                s.parts.config.rules.gravityTenths = static_cast<std::uint8_t>(random() % 3);
+                s.parts.placements.resize(random() % 3, Placement{1, 2, 3, {4, 5, 6, 7, 8}});
+            } else if (choice < 7) {
+                s.step(true);
+            } else if (choice < 9) {
+                s.step(false);
+            } else {
+                s.save();
+            }
+            s.expectSameAsReference();
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// Painting a cell back to what it was leaves the document equal to the saved state; undoing back
+// past a save and redoing to it again gives the saved state.
+TEST(UndoStorage, ComparisonWithTheSavedStateFollowsTheCells) {
+    Session s(50, 40, 64);
+    s.record();
+    s.dab(10, 10, 3, '\2');
+    EXPECT_FALSE(cellsMatchSaved(s.storage, s.cells));
+    s.record();
+    s.dab(10, 10, 3, '\1');
+    EXPECT_TRUE(cellsMatchSaved(s.storage, s.cells));
+    EXPECT_TRUE(s.storage.saved.tiles.empty()) << "tiles equal to the saved state are forgotten";
+
+    s.record();
+    s.dab(45, 35, 9, '\3');
+    s.save();
+    EXPECT_TRUE(cellsMatchSaved(s.storage, s.cells));
+    ASSERT_TRUE(s.step(true));
+    EXPECT_FALSE(cellsMatchSaved(s.storage, s.cells));
+    ASSERT_TRUE(s.step(false));
+    EXPECT_TRUE(cellsMatchSaved(s.storage, s.cells));
+}
+
+// A step holds the tiles its edit touched and nothing else; a step without cells holds no tiles.
+TEST(UndoStorage, AStepKeepsOnlyTheTilesItsEditTouched) {
+    struct Case {
+        std::vector<std::pair<int, int>> dabs;  // centres of 9-cell dabs
+        std::vector<std::uint32_t> tiles;       // on a 100 x 70 map: 4 tiles across
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{10, 10}}, {0}},
+        {{{32, 10}}, {0, 1}},           // straddles a tile edge
+        {{{31, 31}}, {0, 1, 4, 5}},     // four tiles at a corner
+        {{{99, 69}, {98, 68}}, {10, 11}},  // partial tiles at the corner, touched twice, kept once
+        {{{-3, 5}}, {0}},               // clipped at the map's edge
+        {{{-20, 5}}, {}},               // entirely outside
+    };
+    for (const Case& c : cases) {
+        Session s(100, 70, 64);
+        s.record();
+        for (const auto& [x, y] : c.dabs) s.dab(x, y, 9, '\2');
+        std::vector<std::uint32_t> kept = s.storage.undoSteps.back().tiles;
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.tiles) << c.dabs.size() << " dabs";
+        EXPECT_EQ(s.storage.undoSteps.back().cells.size(), c.tiles.size() * undoTileCells);
+    }
+}
+
+// Edits that arrive after an undo or a redo without a new undo point change no step: nothing is
+// recorded until the next step opens.
+TEST(UndoStorage, OnlyTheNewestRecordedStepCollectsCells) {
+    Session s(64, 64, 64);
+    s.record();
+    s.dab(5, 5, 3, '\2');
+    ASSERT_TRUE(s.step(true));
+    captureCells(s.storage, s.cells, {40, 40, 3, 3});
+    EXPECT_TRUE(s.storage.undoSteps.empty());
+    EXPECT_EQ(s.storage.redoSteps.back().tiles, std::vector<std::uint32_t>{0});
+}
+
+}  // namespace
+}  // namespace zam
