@@ -37,17 +37,47 @@ ensure_editor_test_tools() {
   ensure_packages xvfb xdotool x11-utils imagemagick zenity libx11-dev
 }
 
-# Builds everything; the editor too unless ZAM_BUILD_EDITOR=OFF, with SDL3 found or installed first.
+# The clang toolchain of the sanitizer pass and the fuzzers; compiler-rt holds the sanitizers and libFuzzer.
+ensure_sanitizer_tools() {
+  ensure_packages clang libclang-rt-dev
+}
+
+# Sets EDITOR_FLAGS, the CMake flags for the editor: built unless ZAM_BUILD_EDITOR=OFF, with SDL3 found or
+# installed first.
+editor_flags() {
+  EDITOR_FLAGS=(-DZAM_BUILD_EDITOR=OFF)
+  [ "${ZAM_BUILD_EDITOR:-ON}" != "OFF" ] || return 0
+  source "$ROOT/scripts/lib/sdl3.sh"
+  ensure_sdl3
+  ensure_editor_test_tools
+  EDITOR_FLAGS=(-DZAM_BUILD_EDITOR=ON)
+  [ -z "$SDL3_PREFIX" ] || EDITOR_FLAGS+=("-DCMAKE_PREFIX_PATH=$SDL3_PREFIX")
+}
+
+# Builds everything with the system's compiler.
 configure_and_build() {
   ensure_build_tools
-  local editor_flags=(-DZAM_BUILD_EDITOR=OFF)
-  if [ "${ZAM_BUILD_EDITOR:-ON}" != "OFF" ]; then
-    source "$ROOT/scripts/lib/sdl3.sh"
-    ensure_sdl3
-    ensure_editor_test_tools
-    editor_flags=(-DZAM_BUILD_EDITOR=ON)
-    [ -z "$SDL3_PREFIX" ] || editor_flags+=("-DCMAKE_PREFIX_PATH=$SDL3_PREFIX")
-  fi
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${editor_flags[@]}" >/dev/null
+  editor_flags
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${EDITOR_FLAGS[@]}" >/dev/null
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
+
+SANITIZE_BUILD_DIR="${ZAM_SANITIZE_BUILD_DIR:-$BUILD_DIR-sanitize}"
+
+# Builds the given targets (all but the benchmarks when none are given) with clang, the address and
+# undefined-behaviour sanitizers, and the fuzz targets on libFuzzer, into SANITIZE_BUILD_DIR.
+configure_and_build_sanitized() {
+  ensure_build_tools
+  ensure_sanitizer_tools
+  editor_flags
+  cmake -S "$ROOT" -B "$SANITIZE_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZAM_SANITIZE=ON -DZAM_FUZZ=ON -DZAM_BUILD_BENCH=OFF \
+    "${EDITOR_FLAGS[@]}" >/dev/null
+  local targets=()
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake --build "$SANITIZE_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# A sanitizer report ends the program with a failure, with a stack that names files and lines.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

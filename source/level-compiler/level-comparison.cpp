@@ -36,8 +36,8 @@ PaddingArea paddingAreaOf(std::string_view bytes) {
 }  // namespace
 
 LevelComparison compareLevels(const std::filesystem::path& left, const std::filesystem::path& right) {
-    const Bytes leftFile = readFileBytes(left);
-    const Bytes rightFile = readFileBytes(right);
+    const Bytes leftFile = readFileBytes(left, maxLevelFileBytes);
+    const Bytes rightFile = readFileBytes(right, maxLevelFileBytes);
     LevelComparison result;
     result.leftBytes = leftFile.size();
     result.rightBytes = rightFile.size();

@@ -117,7 +117,9 @@ Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y) {
     return placement;
 }
 
-AttributeImage readAttributeImage(const std::filesystem::path& path) { return decodeAttributeImage(readFileBytes(path)); }
+AttributeImage readAttributeImage(const std::filesystem::path& path) {
+    return decodeAttributeImage(readFileBytes(path, maxAttributeImageBytes));
+}
 
 AttributeImageLayout attributeImageLayout(std::string_view header, std::uint64_t fileSize) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(header.data());

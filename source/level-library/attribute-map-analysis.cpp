@@ -178,14 +178,14 @@ CompiledLevel buildLevel(const LevelProject& project) {
         analyseAttributeImage(readAttributeImage(project.attributesPath), level);
 
     if (level.config.mode == LevelMode::Normal) {
-        level.visualJpeg = readFileBytes(project.visualPath);
+        level.visualJpeg = readFileBytes(project.visualPath, maxJpegFileBytes);
         const JpegSize size = probeJpegSize(level.visualJpeg);
         if (size.width != level.width || size.height != level.height)
             throw std::runtime_error("Visual JPEG and attribute TGA dimensions differ");
     }
 
     if (level.config.rules.parallax) {
-        level.parallaxJpeg = readFileBytes(project.parallaxPath);
+        level.parallaxJpeg = readFileBytes(project.parallaxPath, maxJpegFileBytes);
         const JpegSize size = probeJpegSize(level.parallaxJpeg);
         if (size.width > level.width || size.height > level.height)
             throw std::runtime_error("Parallax JPEG cannot be larger than the level in either dimension");

@@ -258,7 +258,10 @@ std::uint64_t cellCountOf(const CompiledLevel& level) { return std::uint64_t{lev
 }  // namespace
 
 CompiledLevel readLevel(const std::filesystem::path& path) {
-    const Bytes file = readFileBytes(path);
+    return decodeLevel(readFileBytes(path, maxLevelFileBytes));
+}
+
+CompiledLevel decodeLevel(std::string_view file) {
     LevelSections sections = readSections(file);
     CompiledLevel& level = sections.level;
     level.visualJpeg = sections.visualJpeg;
@@ -291,7 +294,7 @@ LevelSummary summariseLevel(const CompiledLevel& level) {
 }
 
 LevelSummary readLevelSummary(const std::filesystem::path& path) {
-    const Bytes file = readFileBytes(path);
+    const Bytes file = readFileBytes(path, maxLevelFileBytes);
     const LevelSections sections = readSections(file);
     LevelSummary summary = summariseLevel(sections.level);
     summary.visualJpegBytes = sections.visualJpeg.size();

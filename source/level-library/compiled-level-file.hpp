@@ -25,6 +25,15 @@ inline constexpr std::size_t placementRecordSize = 20;
 inline constexpr std::size_t placementPaddingOffset = 14;
 inline constexpr std::size_t maxRunLength = 1023;
 
+// The most bytes a level can span: a placement section as far out as its 32-bit offset reaches,
+// every record, and a map of 65535 x 65535 cells in runs of one. A pipe that delivers more holds
+// no level.
+inline constexpr std::uint64_t maxLevelFileBytes =
+    std::uint64_t{0xFFFFFFFF} + 4 + placementRecordSize * maxPlacements + 2 * std::uint64_t{65535} * 65535 + 2;
+
+// The most bytes a JPEG can have and still be a level's payload, whose end is a 32-bit offset.
+inline constexpr std::uint64_t maxJpegFileBytes = std::uint64_t{0xFFFFFFFF} - mainPayloadOffset;
+
 struct JpegSize {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -34,6 +43,9 @@ struct JpegSize {
 
 // Reads a compiled level; fails with one line naming the first broken check.
 CompiledLevel readLevel(const std::filesystem::path& path);
+
+// The level held by the bytes of a whole file; fails as readLevel does once the file is read.
+CompiledLevel decodeLevel(std::string_view file);
 
 using PaletteCounts = std::array<std::uint64_t, paletteSize>;
 

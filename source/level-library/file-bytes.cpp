@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace zam {
 
@@ -28,45 +29,87 @@ Bytes freshBytes(std::size_t size) {
     return bytes;
 }
 
-Bytes readFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    // A directory opens as a stream here, and its seek end is no size: reading it would try to
-    // allocate whatever the file system reports.
-    std::error_code notChecked;
-    if (!in || std::filesystem::is_directory(path, notChecked))
-        throw std::runtime_error("Could not open " + path.string());
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw std::runtime_error("Could not determine size of " + path.string());
-    in.seekg(0, std::ios::beg);
+namespace {
+
+// Closes its descriptor when it goes out of scope, on every path out of a read or write.
+struct Descriptor {
+    explicit Descriptor(int value) : fd(value) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    // Closes now and reports whether the close succeeded: on some file systems that is when a
+    // write failure shows.
+    bool close() {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0;
+    }
+
+    int fd;
+};
+
+[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
+
+// Reads up to `size` bytes into `out`; returns how many arrived before the end, or -1 on an error.
+std::int64_t readUpTo(int fd, char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, out + done, size - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+// A pipe or FIFO says nothing of its length: the buffer grows as data arrives, never past one byte
+// more than the bound, so an endless writer costs no more memory than the largest valid file.
+Bytes readPipe(int fd, std::uint64_t maxBytes, const std::filesystem::path& path) {
+    const std::uint64_t cap = maxBytes == unboundedFileBytes ? maxBytes : maxBytes + 1;
+    Bytes bytes;
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            const std::uint64_t wanted = std::min<std::uint64_t>(cap, std::max<std::uint64_t>(used * 2, 1 << 16));
+            if (wanted > std::numeric_limits<std::size_t>::max()) fail("Could not read " + path.string());
+            bytes.resize(static_cast<std::size_t>(wanted));
+        }
+        const std::int64_t got = readUpTo(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) fail("Could not read " + path.string());
+        used += static_cast<std::size_t>(got);
+        if (used > maxBytes) fail("Could not read " + path.string());
+        if (used < bytes.size()) break;
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+}  // namespace
+
+Bytes readFileBytes(const std::filesystem::path& path, std::uint64_t maxPipeBytes) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A directory opens too, and its size is no size: reading it would try to allocate whatever
+    // the file system reports.
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode))
+        fail("Could not open " + path.string());
+    if (S_ISFIFO(info.st_mode)) return readPipe(file.fd, maxPipeBytes, path);
+
+    const off_t size = ::lseek(file.fd, 0, SEEK_END);
+    if (size < 0 || ::lseek(file.fd, 0, SEEK_SET) != 0) fail("Could not determine size of " + path.string());
     Bytes bytes = freshBytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(bytes.data(), size)) throw std::runtime_error("Could not read " + path.string());
+    if (readUpTo(file.fd, bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size()))
+        fail("Could not read " + path.string());
     return bytes;
 }
 
 namespace {
-
-struct TemporaryFile {
-    std::filesystem::path path;
-    int fd = -1;
-};
-
-TemporaryFile createTemporaryBeside(const std::filesystem::path& target) {
-    std::random_device entropy;
-    const std::filesystem::path directory = target.parent_path();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        // Built piecewise: g++ 12 misreports `"." + string` under -Wrestrict.
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".tmp-";
-        name += std::to_string(entropy());
-        const std::filesystem::path candidate = directory.empty() ? std::filesystem::path(name) : directory / name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return {candidate, fd};
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -80,36 +123,121 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A symbolic link is written through, as an in-place write would: the link stays and its file changes.
-std::filesystem::path resolveLinks(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    return error ? path : resolved;
+// ".<name>.tmp-<random>" beside the target: hidden, and never the name of anything the tools read.
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& target, std::random_device& entropy) {
+    // Built piecewise: g++ 12 misreports `"." + string` under -Wrestrict.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(entropy());
+    return target.has_parent_path() ? target.parent_path() / name : std::filesystem::path(name);
+}
+
+// The old named way, for file systems without anonymous files: a kill before the rename leaves the
+// temporary behind.
+void replaceThroughNamedFile(const std::filesystem::path& path, std::string_view bytes, const struct stat* existing,
+                             const std::string& createFailure, const std::string& writeFailure) {
+    std::random_device entropy;
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = temporaryNameBeside(path, entropy);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) fail(createFailure);
+    Descriptor file(fd);
+
+    bool ok = existing == nullptr || ::fchmod(file.fd, existing->st_mode & 07777) == 0;
+    ok = ok && writeAll(file.fd, bytes) && ::fsync(file.fd) == 0;
+    ok = file.close() && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        fail(writeFailure);
+    }
+}
+
+// Links the anonymous file in `fd` at `name`; fails where `name` exists.
+bool linkAnonymous(int fd, const std::filesystem::path& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+enum class AnonymousWrite { Done, Unsupported };
+
+// Writes into an anonymous file in the target's directory and names it only when complete: a kill
+// at any moment before then leaves nothing on disk. A new target is linked in place directly; an
+// existing one is replaced by a rename from a name that exists for just those two calls.
+AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, std::string_view bytes,
+                                           const struct stat* existing, const std::string& writeFailure) {
+    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+    Descriptor file(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.fd < 0) return AnonymousWrite::Unsupported;
+
+    const bool written = (existing == nullptr || ::fchmod(file.fd, existing->st_mode & 07777) == 0) &&
+                         writeAll(file.fd, bytes) && ::fsync(file.fd) == 0;
+    if (!written) fail(writeFailure);
+
+    if (existing == nullptr && linkAnonymous(file.fd, path)) {
+        if (!file.close()) fail(writeFailure);
+        return AnonymousWrite::Done;
+    }
+
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path temporary = temporaryNameBeside(path, entropy);
+        if (!linkAnonymous(file.fd, temporary)) {
+            if (errno == EEXIST) continue;
+            // Without /proc the file cannot be named; the named way still works.
+            return AnonymousWrite::Unsupported;
+        }
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            ::unlink(temporary.c_str());
+            fail(writeFailure);
+        }
+        if (!file.close()) fail(writeFailure);
+        return AnonymousWrite::Done;
+    }
+    return AnonymousWrite::Unsupported;
+}
+
+// A device, FIFO or socket is no file to replace: writing to it is what was asked. Replacing
+// /dev/null by a regular file, which root could, would break the whole system.
+void writeInPlace(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
+                  const std::string& writeFailure) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (file.fd < 0) fail(createFailure);
+    const bool written = writeAll(file.fd, bytes);
+    if (!file.close() || !written) fail(writeFailure);
 }
 
 }  // namespace
 
 void replaceFileContents(const std::filesystem::path& requested, std::string_view bytes,
                          const std::string& createFailure, const std::string& writeFailure) {
-    const std::filesystem::path path = resolveLinks(requested);
-    // A directory (or other non-file) at the target cannot be opened as a file either.
     struct stat existing {};
-    const bool targetExists = ::stat(path.c_str(), &existing) == 0;
-    if (targetExists && S_ISDIR(existing.st_mode)) throw std::runtime_error(createFailure);
-
-    TemporaryFile temporary = createTemporaryBeside(path);
-    if (temporary.fd < 0) throw std::runtime_error(createFailure);
-
-    bool ok = true;
-    if (targetExists) ok = ::fchmod(temporary.fd, existing.st_mode & 07777) == 0;
-    ok = ok && writeAll(temporary.fd, bytes) && ::fsync(temporary.fd) == 0;
-    ok = (::close(temporary.fd) == 0) && ok;
-    ok = ok && ::rename(temporary.path.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.path.c_str());
-        throw std::runtime_error(writeFailure);
+    if (::stat(requested.c_str(), &existing) != 0) {
+        // Nothing there; a symbolic link that leads nowhere (dangling or looping) cannot be opened
+        // either, and replacing the link itself would lose it.
+        struct stat link {};
+        if (::lstat(requested.c_str(), &link) == 0) fail(createFailure);
+        if (replaceThroughAnonymousFile(requested, bytes, nullptr, writeFailure) == AnonymousWrite::Unsupported)
+            replaceThroughNamedFile(requested, bytes, nullptr, createFailure, writeFailure);
+        return;
     }
+    if (S_ISDIR(existing.st_mode)) fail(createFailure);
+    if (!S_ISREG(existing.st_mode)) return writeInPlace(requested, bytes, createFailure, writeFailure);
+
+    // A symbolic link is written through: the link stays and its file changes.
+    std::filesystem::path path = requested;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(requested, error))) {
+        const std::filesystem::path resolved = std::filesystem::canonical(requested, error);
+        if (!error) path = resolved;
+    }
+    if (replaceThroughAnonymousFile(path, bytes, &existing, writeFailure) == AnonymousWrite::Unsupported)
+        replaceThroughNamedFile(path, bytes, &existing, createFailure, writeFailure);
 }
 
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {

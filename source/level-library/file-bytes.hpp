@@ -1,22 +1,32 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "level-model.hpp"
 
 namespace zam {
+
+// No bound on what a pipe may deliver to readFileBytes.
+inline constexpr std::uint64_t unboundedFileBytes = std::numeric_limits<std::uint64_t>::max();
 
 // A zero-filled buffer of `size` bytes for large outputs. Filling fresh multi-megabyte memory is
 // dominated by page faults, so on Linux the buffer asks for huge pages before its first touch.
 Bytes freshBytes(std::size_t size);
 
 // Reads a whole file in binary mode. Fails with "Could not open ", "Could not determine size of "
-// or "Could not read " followed by the path.
-Bytes readFileBytes(const std::filesystem::path& path);
+// or "Could not read " followed by the path. A pipe or FIFO has no size to ask for: it is read to
+// its end, and one that delivers more than `maxPipeBytes` (the most its format can hold) fails
+// with "Could not read ".
+Bytes readFileBytes(const std::filesystem::path& path, std::uint64_t maxPipeBytes = unboundedFileBytes);
 
-// Replaces the file at `path` with `bytes`, creating missing parent directories. The bytes go to a
-// temporary file beside the target that is renamed over it only once complete, so a failure leaves
-// any previous file untouched. Fails with "Could not create " or "Could not write " + path.
+// Replaces the file at `path` with `bytes`, creating missing parent directories. The bytes go to an
+// anonymous temporary file (a named one beside the target where the file system has none) that gets
+// the target's name only once complete, so a failure or a kill leaves any previous file untouched
+// and no temporary behind. A symbolic link is written through; a device, FIFO or socket at `path`
+// is written in place, as a plain write would. Fails with "Could not create " or "Could not write "
+// + path.
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace zam

@@ -28,7 +28,11 @@ fs::path assetPath(const fs::path& projectPath, std::string_view suffix) {
 }
 
 // Reads and measures a JPEG only to prove it is one; the project refers to it where it is.
-JpegSize measureJpeg(const fs::path& path) { return probeJpegSize(readFileBytes(path)); }
+JpegSize measureJpeg(const fs::path& path) { return probeJpegSize(readFileBytes(path, maxJpegFileBytes)); }
+
+// Everything the project file will hold must be storable before the first file is written, so a
+// failure leaves nothing behind that would stop a retry.
+void checkProjectText(const LevelProject& project) { projectJson(project, project.projectPath); }
 
 CompiledLevel blankLevel(const LevelConfig& config, std::uint16_t width, std::uint16_t height) {
     CompiledLevel level;
@@ -60,16 +64,16 @@ LevelProject createNormalProject(const fs::path& projectPath, const fs::path& vi
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
     requireAbsent(attributes, "Attribute image already exists: ");
 
-    fs::create_directories(project.projectPath.parent_path());
     project.visualPath = visual;
     project.attributesPath = attributes;
-
     if (!parallaxPath.empty()) {
         project.parallaxPath = absoluteNormalPath(parallaxPath);
-        measureJpeg(project.parallaxPath);
         project.config.rules.parallax = true;
     }
+    checkProjectText(project);
 
+    fs::create_directories(project.projectPath.parent_path());
+    if (!project.parallaxPath.empty()) measureJpeg(project.parallaxPath);
     writeAttributeImage(blankLevel(project.config, size.width, size.height), attributes);
     saveProject(project, project.projectPath);
     return project;
@@ -87,11 +91,12 @@ LevelProject createGgProject(const fs::path& projectPath, std::uint16_t width, s
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
     requireAbsent(attributes, "Attribute image already exists: ");
 
-    fs::create_directories(project.projectPath.parent_path());
     project.attributesPath = attributes;
     project.config.mode = LevelMode::Gg;
     project.config.gg.theme = theme;
+    checkProjectText(project);
 
+    fs::create_directories(project.projectPath.parent_path());
     writeAttributeImage(blankLevel(project.config, width, height), attributes);
     saveProject(project, project.projectPath);
     return project;
@@ -112,19 +117,16 @@ LevelProject importLevel(const fs::path& levelPath, const fs::path& projectPath)
     if (normal) requireAbsent(visual, "Imported asset already exists: ");
     if (!level.parallaxJpeg.empty()) requireAbsent(parallax, "Imported asset already exists: ");
 
-    fs::create_directories(project.projectPath.parent_path());
     project.attributesPath = attributes;
     project.config = level.config;
+    if (normal) project.visualPath = visual;
+    if (!level.parallaxJpeg.empty()) project.parallaxPath = parallax;
+    checkProjectText(project);
 
     // The payloads go out byte for byte; they are never decoded.
-    if (normal) {
-        writeFileBytes(visual, level.visualJpeg);
-        project.visualPath = visual;
-    }
-    if (!level.parallaxJpeg.empty()) {
-        writeFileBytes(parallax, level.parallaxJpeg);
-        project.parallaxPath = parallax;
-    }
+    fs::create_directories(project.projectPath.parent_path());
+    if (normal) writeFileBytes(visual, level.visualJpeg);
+    if (!level.parallaxJpeg.empty()) writeFileBytes(parallax, level.parallaxJpeg);
 
     writeAttributeImage(level, attributes);
     saveProject(project, project.projectPath);

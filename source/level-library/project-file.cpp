@@ -155,6 +155,48 @@ fs::path canonicalForm(const fs::path& path, std::error_code& error) {
     return error ? fs::path() : fs::weakly_canonical(absolute, error);
 }
 
+// Whether `text` is well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or
+// code points past U+10FFFF, which is what the JSON writer accepts.
+bool isUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint8_t lead = byte(i);
+        std::size_t length = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        if (byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Every text goes through here on its way into the project file, so a text the file cannot hold
+// fails with one message before anything is written.
+const std::string& storable(const std::string& text) {
+    if (!isUtf8(text)) throw std::runtime_error("Project file cannot hold text that is not UTF-8: " + text);
+    return text;
+}
+
 std::string assetString(const fs::path& asset, const fs::path& target) {
     if (asset.empty()) return "";
     fs::path result = asset;
@@ -175,6 +217,7 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
     std::string text(utf8.begin(), utf8.end());
     for (char& c : text)
         if (c == '\\') c = '/';
+    storable(text);
     return text;
 }
 
@@ -182,7 +225,9 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
 
 LevelProject loadProject(const fs::path& path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("Could not open project " + path.string());
+    // A directory opens as a stream too, and reading it fails with the stream's own text.
+    std::error_code notChecked;
+    if (!in || fs::is_directory(path, notChecked)) throw std::runtime_error("Could not open project " + path.string());
     Json root;
     in >> root;
 
@@ -240,7 +285,8 @@ std::string projectJson(const LevelProject& project, const fs::path& target) {
     const GgSettings& gg = config.gg;
 
     Json signs = Json::array();
-    for (const SignText& sign : gg.signTexts) signs.push_back({{"first", sign.first}, {"second", sign.second}});
+    for (const SignText& sign : gg.signTexts)
+        signs.push_back({{"first", storable(sign.first)}, {"second", storable(sign.second)}});
 
     Json root = Json::object();
     root["format"] = projectFormat;
@@ -251,7 +297,7 @@ std::string projectJson(const LevelProject& project, const fs::path& target) {
         {"attributes", assetString(project.attributesPath, target)},
         {"parallax", assetString(project.parallaxPath, target)},
     };
-    root["metadata"] = {{"maker", config.maker}, {"email", config.email}};
+    root["metadata"] = {{"maker", storable(config.maker)}, {"email", storable(config.email)}};
     root["rules"] = {
         {"parallax", rules.parallax},
         {"civilians", rules.civilians},
@@ -266,7 +312,7 @@ std::string projectJson(const LevelProject& project, const fs::path& target) {
         {"parallaxAftertouch", rules.parallaxAftertouch},
     };
     root["gg"] = {
-        {"theme", gg.theme},
+        {"theme", storable(gg.theme)},
         {"shape", gg.shape},
         {"repairDensity", gg.repairDensity},
         {"stuffDensity", gg.stuffDensity},

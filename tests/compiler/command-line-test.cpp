@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "command-line.hpp"
+#include "compiled-level-writer.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -108,6 +109,49 @@ TEST(CompilerProgram, SeparatesOutputStreamsAndExitCodes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "left bytes: 64\nright bytes: 64\nraw differences: 0\nmeaningful differences: 0\n");
     EXPECT_EQ(run.err, "");
+}
+
+// Built piecewise: g++ 12 misreports `"'" + string` under -Wrestrict.
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    result += text;
+    result += '\'';
+    return result;
+}
+
+// What a shell's pipes and <(...) hand the program: levels are read from a pipe to its end, and a
+// FIFO as the output receives the level instead of being replaced.
+TEST(CompilerProgram, ReadsLevelsFromPipesAndWritesIntoAFifo) {
+    const test::TempDir dir;
+    writeLevel(test::ggLevel(5, 3), dir / "gg.lev");
+    const std::string level = quoted((dir / "gg.lev").string());
+    const std::string compiler = quoted(ZAM_COMPILER_PATH);
+    const std::string output = quoted((dir / "out.txt").string());
+    const auto shell = [&](const std::string& command) {
+        const std::string line = "(" + command + ") >" + output + " 2>&1";
+        const int status = std::system(line.c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << command;
+        return std::make_pair(WEXITSTATUS(status), test::readFile(dir / "out.txt"));
+    };
+
+    const auto fromFile = shell(compiler + " inspect " + level);
+    EXPECT_EQ(fromFile.first, 0) << fromFile.second;
+    EXPECT_EQ(shell("cat " + level + " | " + compiler + " inspect /dev/stdin"), fromFile);
+    const std::string size = std::to_string(std::filesystem::file_size(dir / "gg.lev"));
+    EXPECT_EQ(shell("cat " + level + " | " + compiler + " compare /dev/stdin " + level).second,
+              "left bytes: " + size + "\nright bytes: " + size + "\nraw differences: 0\nmeaningful differences: 0\n");
+
+    const std::string project = quoted((dir / "gg.videvodo.json").string());
+    const std::string fifo = quoted((dir / "fifo.lev").string());
+    ASSERT_EQ(shell(compiler + " import " + level + " " + project).first, 0);
+    ASSERT_EQ(shell("mkfifo " + fifo).first, 0);
+    // A build that fails opens the FIFO once itself, so the reader ends and the test cannot hang.
+    const auto built = shell("cat " + fifo + " > " + quoted((dir / "copy.lev").string()) + " & " + compiler +
+                             " build " + project + " " + fifo + "; status=$?; [ $status -eq 0 ] || : > " + fifo +
+                             "; wait; exit $status");
+    EXPECT_EQ(built.first, 0) << built.second;
+    EXPECT_EQ(test::readFile(dir / "copy.lev"), test::readFile(dir / "gg.lev"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.lev"));
 }
 
 }  // namespace

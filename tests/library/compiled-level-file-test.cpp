@@ -442,8 +442,8 @@ TEST(CompiledLevelFile, ProbeFailures) {
         {"\xFF\xD8\xFF\xFF\xFF\xFF", lost},                      // fill bytes up to the end
         {Bytes("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8), lost},    // ends before any frame
     };
-    for (const auto& [jpeg, message] : cases)
-        EXPECT_EQ(test::errorOf([&] { probeJpegSize(jpeg); }), message) << testing::PrintToString(jpeg);
+    for (const Case& c : cases)
+        EXPECT_EQ(test::errorOf([&] { probeJpegSize(c.jpeg); }), c.message) << testing::PrintToString(c.jpeg);
 }
 
 }  // namespace

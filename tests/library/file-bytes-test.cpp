@@ -1,11 +1,71 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "compiled-level-writer.hpp"
 #include "file-bytes.hpp"
 #include "test-support.hpp"
 
 namespace zam {
 namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names(const fs::path& directory) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(directory)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Everything written to the FIFO at `path` until its writer closes it, read on another thread.
+struct FifoReader {
+    explicit FifoReader(const fs::path& path)
+        : thread([this, path] {
+              const int fd = ::open(path.c_str(), O_RDONLY);
+              char buffer[4096];
+              for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, got);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    Bytes finish() {
+        thread.join();
+        return received;
+    }
+
+    Bytes received;
+    std::thread thread;
+};
+
+// Writes `bytes` into the FIFO at `path` on another thread; a reader that stops early is no failure.
+struct FifoWriter {
+    FifoWriter(const fs::path& path, Bytes bytes)
+        : thread([path, bytes = std::move(bytes)] {
+              const int fd = ::open(path.c_str(), O_WRONLY);
+              if (fd < 0) return;
+              for (std::string_view rest = bytes; !rest.empty();) {
+                  const ssize_t written = ::write(fd, rest.data(), rest.size());
+                  if (written <= 0) break;
+                  rest.remove_prefix(static_cast<std::size_t>(written));
+              }
+              ::close(fd);
+          }) {}
+    ~FifoWriter() { thread.join(); }
+
+    std::thread thread;
+};
 
 TEST(FileBytes, RoundTripsAndCreatesParents) {
     test::TempDir dir;
@@ -85,6 +145,137 @@ TEST(FileBytes, DirectoryAtTargetIsNotReplaced) {
         EXPECT_EQ(std::string(e.what()), "Could not create " + (dir / "d").string());
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "d"));
+}
+
+TEST(FileBytes, DeviceAndFifoTargetsAreWrittenInPlaceAndSocketsRefused) {
+    test::TempDir dir;
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoReader reader(fifo);
+    writeFileBytes(fifo, "level bytes");
+    EXPECT_EQ(reader.finish(), "level bytes");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A device node of its own, so no mistake can ever replace the system's /dev/null.
+    const fs::path device = dir / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0 && ::access(device.c_str(), W_OK) == 0) {
+        const int probe = ::open(device.c_str(), O_WRONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            writeFileBytes(device, "level bytes");
+            EXPECT_TRUE(fs::is_character_file(device));
+        }
+    }
+
+    const fs::path socketPath = dir / "socket";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(test::errorOf([&] { writeFileBytes(socketPath, "x"); }), "Could not create " + socketPath.string());
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    ::close(listener);
+}
+
+TEST(FileBytes, ALinkThatLeadsNowhereIsNotReplaced) {
+    test::TempDir dir;
+    fs::create_symlink(dir / "missing/level.lev", dir / "dangling.lev");
+    fs::create_symlink(dir / "loop-b.lev", dir / "loop-a.lev");
+    fs::create_symlink(dir / "loop-a.lev", dir / "loop-b.lev");
+    fs::create_symlink(dir / "absent.lev", dir / "absent-link.lev");
+    for (const char* name : {"dangling.lev", "loop-a.lev", "absent-link.lev"}) {
+        EXPECT_EQ(test::errorOf([&] { writeFileBytes(dir / name, "x"); }), "Could not create " + (dir / name).string());
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+    }
+    EXPECT_EQ(names(dir.path), (std::vector<std::string>{"absent-link.lev", "dangling.lev", "loop-a.lev", "loop-b.lev"}));
+}
+
+TEST(FileBytes, PipesAreReadToTheirEndWithinTheBound) {
+    // A FIFO by name, and an anonymous pipe as a shell's <(...) passes it.
+    test::TempDir dir;
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Bytes large(300000, 'z');
+    {
+        FifoWriter writer(fifo, large);
+        EXPECT_EQ(readFileBytes(fifo, large.size()), large);
+    }
+    {
+        // One byte past the bound is refused rather than read on.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        {
+            FifoWriter writer(fifo, large);
+            EXPECT_EQ(test::errorOf([&] { readFileBytes(fifo, large.size() - 1); }), "Could not read " + fifo.string());
+        }
+        std::signal(SIGPIPE, previous);
+    }
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        EXPECT_EQ(::write(ends[1], "piped", 5), 5);
+        ::close(ends[1]);
+    });
+    const fs::path procPath = "/proc/self/fd/" + std::to_string(ends[0]);
+    EXPECT_EQ(readFileBytes(procPath), "piped");
+    writer.join();
+    ::close(ends[0]);
+}
+
+// A child writes a large level over an old file and is killed at moments spread over its whole
+// run: the target is always the complete old or the complete new file, and nothing else is left.
+TEST(FileBytes, AKilledWriteLeavesTheOldOrTheNewFileAndNothingElse) {
+    test::TempDir dir;
+    const fs::path target = dir / "big.lev";
+    CompiledLevel level = test::ggLevel(1024, 1024);
+    // Alternating cells make every run one cell long: a file of 2 MiB.
+    for (std::size_t i = 0; i < level.attributes.size(); ++i) level.attributes[i] = static_cast<char>(1 + i % 2);
+    const Bytes newBytes = encodeLevel(level);
+    const Bytes oldBytes = "the old level";
+
+    const auto startWriter = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                writeLevel(level, target);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        return child;
+    };
+    const auto waitFor = [](pid_t child) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    };
+
+    test::writeFile(target, oldBytes);
+    const auto start = std::chrono::steady_clock::now();
+    const int status = waitFor(startWriter());
+    const auto span = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(test::readFile(target), newBytes);
+
+    std::mt19937 random(std::random_device{}());
+    constexpr int rounds = 12;
+    for (int round = 0; round < rounds; ++round) {
+        test::writeFile(target, oldBytes);
+        // Spread over the whole run, the kill lands before, during and after the write.
+        std::uniform_real_distribution<double> within(round / double(rounds), (round + 1) / double(rounds));
+        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(span * within(random) * 1.1);
+        const pid_t child = startWriter();
+        std::this_thread::sleep_for(delay);
+        ::kill(child, SIGKILL);
+        waitFor(child);
+
+        const Bytes now = test::readFile(target);
+        EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+        EXPECT_EQ(names(dir.path), std::vector<std::string>{"big.lev"}) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -195,6 +195,29 @@ TEST(ProjectCreation, APathThatCannotBeMadeAbsoluteIsTheFileSystemsError) {
     EXPECT_EQ(listing(dir.path), (std::vector<std::string>{"gg.lev", "v.jpg"}));
 }
 
+// A name the project file cannot hold stops each operation before its first write, so a retry
+// with a good name is not stopped by leftovers.
+TEST(ProjectCreation, TextThatIsNotUtf8StopsItBeforeAnythingIsWritten) {
+    TempDir dir;
+    test::writeFile(dir / "v.jpg", test::jpegHeaderOnly(8, 6));
+    writeLevel(test::ggLevel(2, 2), dir / "gg.lev");
+    const std::string refused = "Project file cannot hold text that is not UTF-8: ";
+    const std::tuple<const char*, std::function<void()>, std::string> cases[] = {
+        {"new", [&] { createNormalProject(dir / "out/caf\xE9.videvodo.json", dir / "v.jpg", {}); },
+         refused + "caf\xE9-attributes.tga"},
+        {"new with parallax", [&] { createNormalProject(dir / "out/a.videvodo.json", dir / "v.jpg", dir / "p\xFF.jpg"); },
+         refused + "../p\xFF.jpg"},
+        {"new-gg", [&] { createGgProject(dir / "out/gg.videvodo.json", 4, 4, "caf\xE9"); }, refused + "caf\xE9"},
+        {"import", [&] { importLevel(dir / "gg.lev", dir / "out/caf\xE9.videvodo.json"); },
+         refused + "caf\xE9-attributes.tga"},
+    };
+    for (const auto& [name, action, message] : cases) {
+        EXPECT_EQ(errorOf(action), message) << name;
+        EXPECT_EQ(listing(dir.path), (std::vector<std::string>{"gg.lev", "v.jpg"})) << name;
+    }
+    EXPECT_NO_THROW(createGgProject(dir / "out/gg.videvodo.json", 4, 4, "cafe"));
+}
+
 TEST(CreateGgProject, ChecksSizeThenThemeBeforeTouchingTheFileSystem) {
     TempDir dir;
     test::writeFile(dir / "taken.videvodo.json", "{}");
@@ -204,8 +227,12 @@ TEST(CreateGgProject, ChecksSizeThenThemeBeforeTouchingTheFileSystem) {
         {5, 0, "the earth", "GG project dimensions must be non-zero"},
         {5, 5, "", "GG project theme must not be empty"},
     };
-    for (const auto& [width, height, theme, message] : cases)
-        EXPECT_EQ(errorOf([&] { createGgProject(taken, width, height, theme); }), message);
+    for (const auto& [width, height, theme, message] : cases) {
+        const auto create = [&, width = width, height = height, theme = theme] {
+            createGgProject(taken, width, height, theme);
+        };
+        EXPECT_EQ(errorOf(create), message);
+    }
 }
 
 TEST(CreateGgProject, WritesABlankMapAndDefaultSettings) {

@@ -90,8 +90,10 @@ TEST(ProjectLoad, FormatAndVersion) {
         test::writeFile(dir / "x.videvodo.json", test.text);
         EXPECT_EQ(failureOf([&] { loadProject(dir / "x.videvodo.json"); }), test.outcome);
     }
-    EXPECT_EQ(failureOf([&] { loadProject(dir / "none.videvodo.json"); }),
-              "Could not open project " + (dir / "none.videvodo.json").string());
+    for (const char* name : {"none.videvodo.json", "folder.videvodo.json"}) {
+        fs::create_directories(dir / "folder.videvodo.json");
+        EXPECT_EQ(failureOf([&] { loadProject(dir / name); }), "Could not open project " + (dir / name).string());
+    }
 }
 
 TEST(ProjectLoad, ModeIsGgOnlyForExactlyGg) {
@@ -337,6 +339,30 @@ TEST(ProjectSave, SavedProjectLoadsBackUnchangedAndSavesIdentically) {
         EXPECT_EQ(test::readFile(dir / target), first);
         EXPECT_EQ(projectJson(project, dir / target), first);
     }
+}
+
+TEST(ProjectSave, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    const std::pair<std::string, std::function<void(LevelProject&)>> cases[] = {
+        {"caf\xE9-attributes.tga", [&](LevelProject& p) { p.attributesPath = dir / "caf\xE9-attributes.tga"; }},
+        {"Bj\xF6rk", [](LevelProject& p) { p.config.maker = "Bj\xF6rk"; }},
+        {"\xC0\xAF", [](LevelProject& p) { p.config.email = "\xC0\xAF"; }},            // overlong slash
+        {"\xED\xA0\x80", [](LevelProject& p) { p.config.gg.theme = "\xED\xA0\x80"; }},  // surrogate
+        {"\xF4\x90\x80\x80", [](LevelProject& p) { p.config.gg.signTexts = {{"ok", "\xF4\x90\x80\x80"}}; }},
+        {"cut \xE2\x82", [](LevelProject& p) { p.config.gg.signTexts = {{"cut \xE2\x82", ""}}; }},
+    };
+    for (const auto& [text, spoil] : cases) {
+        LevelProject project;
+        spoil(project);
+        EXPECT_EQ(failureOf([&] { saveProject(project, dir / "x.videvodo.json"); }),
+                  "Project file cannot hold text that is not UTF-8: " + text);
+        EXPECT_FALSE(fs::exists(dir / "x.videvodo.json"));
+    }
+    // Every well-formed sequence passes, up to the last code point.
+    LevelProject project;
+    project.config.maker = "A \xC3\xA9 \xE2\x82\xAC \xED\x9F\xBF \xF0\x9F\x99\x82 \xF4\x8F\xBF\xBF";
+    saveProject(project, dir / "x.videvodo.json");
+    EXPECT_EQ(loadProject(dir / "x.videvodo.json").config.maker, project.config.maker);
 }
 
 TEST(ProjectSave, FailedSaveKeepsThePreviousFile) {
