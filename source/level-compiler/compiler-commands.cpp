@@ -54,7 +54,7 @@ int parseStoiInteger(const std::string& text) {
 int newProjectCommand(const CommandArguments& arguments, std::ostream& out) {
     const fs::path parallax = arguments.size() > 2 ? fs::path(arguments[2]) : fs::path();
     const LevelProject project = createNormalProject(arguments[0], arguments[1], parallax);
-    const CompiledLevel level = buildLevel(project);
+    const CompiledLevel level = checkLevelBuilds(project);
     out << "created " << project.projectPath.string() << " (" << sizeText(level) << ")\n";
     return 0;
 }
@@ -81,7 +81,7 @@ int newThemeCommand(const CommandArguments& arguments, std::ostream& out) {
 
 int importCommand(const CommandArguments& arguments, std::ostream& out) {
     const LevelProject project = importLevel(arguments[0], arguments[1]);
-    const CompiledLevel level = buildLevel(project);
+    const CompiledLevel level = checkLevelBuilds(project);
     out << "imported " << arguments[0] << " into " << project.projectPath.string() << " (" << sizeText(level)
         << ")\n";
     return 0;
@@ -96,12 +96,12 @@ int validateCommand(const CommandArguments& arguments, std::ostream& out) {
     const LevelProject project = loadProject(arguments[0]);
     // Asset findings come first: a project with a missing or broken asset cannot be built at all.
     if (printFindings(validateAssets(project), out) != 0) return 1;
-    return printFindings(validateLevel(buildLevel(project)), out);
+    const CompiledLevel level = checkLevelBuilds(project);
+    return printFindings(validateLevel(level, std::uint64_t{level.width} * level.height), out);
 }
 
 int buildCommand(const CommandArguments& arguments, std::ostream& out) {
-    const CompiledLevel level = buildLevel(loadProject(arguments[0]));
-    writeLevel(level, arguments[1]);
+    const CompiledLevel level = buildLevelFile(loadProject(arguments[0]), arguments[1]);
     out << "built " << arguments[1] << " (" << sizeText(level) << ", " << level.placements.size()
         << " placements)\n";
     return 0;

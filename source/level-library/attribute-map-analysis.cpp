@@ -10,6 +10,7 @@
 
 #include "attribute-image.hpp"
 #include "compiled-level-file.hpp"
+#include "compiled-level-writer.hpp"
 #include "file-bytes.hpp"
 #include "file-pieces.hpp"
 #include "fresh-memory.hpp"
@@ -110,9 +111,43 @@ void scanRow(const unsigned char* pixel, std::size_t width, std::size_t y, char*
 // pages, large enough that each read is worth its system call.
 constexpr std::size_t bandBytes = std::size_t{256} << 10;
 
+// Where the scan's rows go. Kept: into the level's cells. Coded: through a small row buffer into
+// the run-length coder. Dropped: checked, then forgotten.
+struct KeptRows {
+    std::size_t width = 0;
+    AttributeMap cells;
+    void start(std::size_t count) { cells = prefaultedBytes(count); }
+    char* row(std::size_t y) { return cells.data() + y * width; }
+    void done(std::size_t) {}
+    void takeWhole(CompiledLevel& level) { cells = std::move(level.attributes); }
+};
+
+struct CodedRows {
+    std::size_t width = 0;
+    AttributeRunCoder& coder;
+    Bytes buffer;
+    void start(std::size_t) { buffer.assign(width, '\0'); }
+    char* row(std::size_t) { return buffer.data(); }
+    void done(std::size_t) { codeCells(coder, buffer); }
+    void takeWhole(CompiledLevel& level) {
+        codeCells(coder, level.attributes);
+        level.attributes = {};
+    }
+};
+
+struct DroppedRows {
+    std::size_t width = 0;
+    Bytes buffer;
+    void start(std::size_t) { buffer.assign(width, '\0'); }
+    char* row(std::size_t) { return buffer.data(); }
+    void done(std::size_t) {}
+    void takeWhole(CompiledLevel& level) { level.attributes = {}; }
+};
+
 // The scan of buildLevel straight from the file's bytes: no whole copy of the file and no decoded
-// picture beside the cells, so a big map costs little more memory than its cells.
-void analyseAttributeFile(const FilePieces& file, CompiledLevel& level) {
+// picture beside the cells.
+template <typename Rows>
+void analyseAttributeFile(const FilePieces& file, CompiledLevel& level, Rows& rows) {
     std::array<char, attributeImageHeaderSize> header{};
     const auto headerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(file.size, header.size()));
     readPiece(file, 0, header.data(), headerBytes);
@@ -123,7 +158,8 @@ void analyseAttributeFile(const FilePieces& file, CompiledLevel& level) {
     level.width = layout.width;
     level.height = layout.height;
     level.placements.clear();
-    level.attributes = prefaultedBytes(width * height);
+    rows.width = width;
+    rows.start(width * height);
 
     const std::size_t rowBytes = width * 3;
     const std::size_t bandRows = std::max<std::size_t>(1, bandBytes / rowBytes);
@@ -131,22 +167,54 @@ void analyseAttributeFile(const FilePieces& file, CompiledLevel& level) {
     Bytes unmirrored(layout.mirrored ? rowBytes : 0, '\0');
     ScanState state;
     for (std::size_t top = 0; top < height; top += bandRows) {
-        const std::size_t rows = std::min(bandRows, height - top);
+        const std::size_t count = std::min(bandRows, height - top);
         // A bottom-origin file holds the band's rows in reverse, starting at the band's last row.
-        const std::size_t firstStored = layout.topOrigin ? top : height - top - rows;
-        readPiece(file, layout.pixelOffset + std::uint64_t{firstStored} * rowBytes, band.data(), rows * rowBytes);
-        for (std::size_t i = 0; i < rows; ++i) {
+        const std::size_t firstStored = layout.topOrigin ? top : height - top - count;
+        readPiece(file, layout.pixelOffset + std::uint64_t{firstStored} * rowBytes, band.data(), count * rowBytes);
+        for (std::size_t i = 0; i < count; ++i) {
             const std::size_t y = top + i;
-            const std::size_t stored = layout.topOrigin ? i : rows - 1 - i;
-            auto* row = reinterpret_cast<const unsigned char*>(band.data()) + stored * rowBytes;
+            const std::size_t stored = layout.topOrigin ? i : count - 1 - i;
+            auto* pixels = reinterpret_cast<const unsigned char*>(band.data()) + stored * rowBytes;
             if (layout.mirrored) {
                 auto* target = reinterpret_cast<unsigned char*>(unmirrored.data());
-                for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, row + 3 * (width - 1 - x), 3);
-                row = target;
+                for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, pixels + 3 * (width - 1 - x), 3);
+                pixels = target;
             }
-            scanRow<ChannelOrder::Bgr>(row, width, y, level.attributes.data() + y * width, level.placements, state);
+            scanRow<ChannelOrder::Bgr>(pixels, width, y, rows.row(y), level.placements, state);
+            rows.done(y);
         }
     }
+}
+
+// buildLevel, with the scan's rows going where `rows` sends them.
+template <typename Rows>
+CompiledLevel buildLevelInto(const LevelProject& project, Rows& rows) {
+    const Diagnostics findings = validateAssets(project);
+    if (hasError(findings)) throw std::runtime_error(firstErrorMessage(findings));
+
+    CompiledLevel level;
+    level.config = project.config;
+    if (const std::optional<FilePieces> file = openFilePieces(project.attributesPath)) {
+        analyseAttributeFile(*file, level, rows);
+    } else {
+        analyseAttributeImage(readAttributeImage(project.attributesPath), level);
+        rows.takeWhole(level);
+    }
+
+    if (level.config.mode == LevelMode::Normal) {
+        level.visualJpeg = readFileBytes(project.visualPath, maxJpegFileBytes);
+        const JpegSize size = probeJpegSize(level.visualJpeg);
+        if (size.width != level.width || size.height != level.height)
+            throw std::runtime_error("Visual JPEG and attribute TGA dimensions differ");
+    }
+
+    if (level.config.rules.parallax) {
+        level.parallaxJpeg = readFileBytes(project.parallaxPath, maxJpegFileBytes);
+        const JpegSize size = probeJpegSize(level.parallaxJpeg);
+        if (size.width > level.width || size.height > level.height)
+            throw std::runtime_error("Parallax JPEG cannot be larger than the level in either dimension");
+    }
+    return level;
 }
 
 }  // namespace
@@ -167,30 +235,23 @@ void analyseAttributeImage(const AttributeImage& image, CompiledLevel& level) {
 }
 
 CompiledLevel buildLevel(const LevelProject& project) {
-    const Diagnostics findings = validateAssets(project);
-    if (hasError(findings)) throw std::runtime_error(firstErrorMessage(findings));
+    KeptRows rows;
+    CompiledLevel level = buildLevelInto(project, rows);
+    level.attributes = std::move(rows.cells);
+    return level;
+}
 
-    CompiledLevel level;
-    level.config = project.config;
-    if (const std::optional<FilePieces> file = openFilePieces(project.attributesPath))
-        analyseAttributeFile(*file, level);
-    else
-        analyseAttributeImage(readAttributeImage(project.attributesPath), level);
+CompiledLevel checkLevelBuilds(const LevelProject& project) {
+    DroppedRows rows;
+    return buildLevelInto(project, rows);
+}
 
-    if (level.config.mode == LevelMode::Normal) {
-        level.visualJpeg = readFileBytes(project.visualPath, maxJpegFileBytes);
-        const JpegSize size = probeJpegSize(level.visualJpeg);
-        if (size.width != level.width || size.height != level.height)
-            throw std::runtime_error("Visual JPEG and attribute TGA dimensions differ");
-    }
-
-    if (level.config.rules.parallax) {
-        level.parallaxJpeg = readFileBytes(project.parallaxPath, maxJpegFileBytes);
-        const JpegSize size = probeJpegSize(level.parallaxJpeg);
-        if (size.width > level.width || size.height > level.height)
-            throw std::runtime_error("Parallax JPEG cannot be larger than the level in either dimension");
-    }
-
+CompiledLevel buildLevelFile(const LevelProject& project, const std::filesystem::path& output) {
+    AttributeRunCoder coder;
+    CodedRows rows{0, coder, {}};
+    const CompiledLevel level = buildLevelInto(project, rows);
+    const Bytes section = finishRunCoding(coder);
+    writeCodedLevel(level, std::uint64_t{level.width} * level.height, section, output);
     return level;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "attribute-image.hpp"
 #include "level-model.hpp"
 
@@ -7,6 +9,15 @@ namespace zam {
 
 // The compiled level a project describes: asset checks, the attribute image scan, the JPEG payloads.
 CompiledLevel buildLevel(const LevelProject& project);
+
+// buildLevel's checks, messages and result, except the cells: scanned and checked, not kept.
+// For callers that build only to check a project or to learn its size and placements.
+CompiledLevel checkLevelBuilds(const LevelProject& project);
+
+// buildLevel followed by writeLevel to `output`, with the same checks, messages and file, but the
+// cells go from the scan straight into the file's run-length coding and are never held whole.
+// Returns the level without its cells.
+CompiledLevel buildLevelFile(const LevelProject& project, const std::filesystem::path& output);
 
 // The scan at the heart of buildLevel: sets the level's size, cells and placements from the image
 // and leaves everything else alone. Reuses the level's attribute storage when it is large enough.

@@ -54,27 +54,25 @@ std::size_t stretchEnd(const std::uint8_t* cells, std::size_t pos, std::size_t c
     return pos;
 }
 
-// Collects pairs in a small local buffer so the output grows in large appends, not pair by pair.
-struct PairSink {
-    explicit PairSink(Bytes& target) : out(target) {}
+void putPair(AttributeRunCoder& coder, std::uint8_t first, std::uint8_t second) {
+    if (coder.pendingBytes == coder.pending.size()) {
+        coder.section.append(coder.pending.data(), coder.pendingBytes);
+        coder.pendingBytes = 0;
+    }
+    coder.pending[coder.pendingBytes++] = static_cast<char>(first);
+    coder.pending[coder.pendingBytes++] = static_cast<char>(second);
+}
 
-    Bytes& out;
-    char pending[4096];
-    std::size_t used = 0;
-
-    void put(std::uint8_t first, std::uint8_t second) {
-        if (used == sizeof pending) flush();
-        pending[used++] = static_cast<char>(first);
-        pending[used++] = static_cast<char>(second);
-    }
-    void run(std::uint8_t index, std::size_t length) {
-        put(static_cast<std::uint8_t>(index * 4 + length % 4), static_cast<std::uint8_t>(length / 4));
-    }
-    void flush() {
-        out.append(pending, used);
-        used = 0;
-    }
-};
+// A stretch longer than a run holds becomes full runs and a remainder.
+void putStretch(AttributeRunCoder& coder) {
+    const auto run = [&](std::uint64_t length) {
+        putPair(coder, static_cast<std::uint8_t>(coder.index * 4 + length % 4), static_cast<std::uint8_t>(length / 4));
+    };
+    std::uint64_t length = coder.length;
+    for (; length >= maxRunLength; length -= maxRunLength) run(maxRunLength);
+    if (length > 0) run(length);
+    coder.length = 0;
+}
 
 }  // namespace
 
@@ -114,34 +112,50 @@ Bytes encodeConfig(const LevelConfig& config) {
     return block;
 }
 
-Bytes encodeAttributes(std::string_view attributes) {
-    if (attributes.empty()) fail("Cannot encode an empty attribute map");
-    const auto* cells = reinterpret_cast<const std::uint8_t*>(attributes.data());
-    const std::size_t count = attributes.size();
-    Bytes out;
-    PairSink sink{out};
-    // Whole stretches of one index at a time: the index is checked once per stretch, and a stretch
-    // longer than a run holds becomes full runs and a remainder.
-    for (std::size_t pos = 0; pos < count;) {
-        const std::uint8_t index = cells[pos];
-        if (index > lastPaletteIndex) fail("Attribute palette index is out of range");
-        const std::size_t end = stretchEnd(cells, pos + 1, count, index);
-        std::size_t length = end - pos;
-        for (; length >= maxRunLength; length -= maxRunLength) sink.run(index, maxRunLength);
-        if (length > 0) sink.run(index, length);
+void codeCells(AttributeRunCoder& coder, std::string_view cells) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(cells.data());
+    const std::size_t count = cells.size();
+    coder.cells += count;
+    // Whole stretches of one index at a time: the index is checked once per stretch. A stretch may
+    // go on from the previous piece.
+    std::size_t pos = 0;
+    if (coder.length > 0) {
+        pos = stretchEnd(bytes, 0, count, coder.index);
+        coder.length += pos;
+        if (pos == count) return;
+        putStretch(coder);
+    }
+    while (pos < count) {
+        coder.index = bytes[pos];
+        if (coder.index > lastPaletteIndex) fail("Attribute palette index is out of range");
+        const std::size_t end = stretchEnd(bytes, pos + 1, count, coder.index);
+        coder.length = end - pos;
+        if (end == count) return;
+        putStretch(coder);
         pos = end;
     }
-    sink.put(0xFF, 0xFF);
-    sink.flush();
-    return out;
 }
 
-Bytes encodeLevel(const CompiledLevel& level) {
-    const Diagnostics findings = validateLevel(level);
-    if (hasError(findings)) fail(firstErrorMessage(findings));
+Bytes finishRunCoding(AttributeRunCoder& coder) {
+    if (coder.cells == 0) fail("Cannot encode an empty attribute map");
+    putStretch(coder);
+    putPair(coder, 0xFF, 0xFF);
+    coder.section.append(coder.pending.data(), coder.pendingBytes);
+    coder.pendingBytes = 0;
+    return std::move(coder.section);
+}
 
+Bytes encodeAttributes(std::string_view attributes) {
+    if (attributes.empty()) fail("Cannot encode an empty attribute map");
+    AttributeRunCoder coder;
+    codeCells(coder, attributes);
+    return finishRunCoding(coder);
+}
+
+namespace {
+
+Bytes assembleLevel(const CompiledLevel& level, std::string_view attributes) {
     const Bytes config = encodeConfig(level.config);
-    const Bytes attributes = encodeAttributes(level.attributes);
     const bool gg = level.config.mode == LevelMode::Gg;
 
     Bytes out;
@@ -173,8 +187,25 @@ Bytes encodeLevel(const CompiledLevel& level) {
     return out;
 }
 
+void refuseInvalid(const Diagnostics& findings) {
+    if (hasError(findings)) fail(firstErrorMessage(findings));
+}
+
+}  // namespace
+
+Bytes encodeLevel(const CompiledLevel& level) {
+    refuseInvalid(validateLevel(level));
+    return assembleLevel(level, encodeAttributes(level.attributes));
+}
+
 void writeLevel(const CompiledLevel& level, const std::filesystem::path& path) {
     writeFileBytes(path, encodeLevel(level));
+}
+
+void writeCodedLevel(const CompiledLevel& level, std::uint64_t cellCount, std::string_view attributeSection,
+                     const std::filesystem::path& path) {
+    refuseInvalid(validateLevel(level, cellCount));
+    writeFileBytes(path, assembleLevel(level, attributeSection));
 }
 
 }  // namespace zam

@@ -91,11 +91,13 @@ Diagnostics validateAssets(const LevelProject& project) {
     return findings;
 }
 
-Diagnostics validateLevel(const CompiledLevel& level) {
+Diagnostics validateLevel(const CompiledLevel& level) { return validateLevel(level, level.attributes.size()); }
+
+Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
     Diagnostics findings = validateConfig(level.config);
     const LevelConfig& config = level.config;
     if (level.width == 0 || level.height == 0) addError(findings, "Level dimensions must be non-zero");
-    if (level.attributes.size() != static_cast<std::size_t>(level.width) * level.height)
+    if (cellCount != std::uint64_t{level.width} * level.height)
         addError(findings, "Attribute count does not match level dimensions");
     if (level.placements.size() > maxPlacements) addError(findings, "Level contains more than 1024 placements");
     if (config.mode == LevelMode::Normal && level.visualJpeg.empty())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "attribute-map-analysis.hpp"
+#include "compiled-level-writer.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -321,12 +322,28 @@ TEST(BuildLevel, VariedMapsScanAsAPixelByPixelReadingDoes) {
                 SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " descriptor " +
                              std::to_string(descriptor) + (withIllegal ? " with an illegal pixel" : ""));
 
-                CompiledLevel built, expected;
+                CompiledLevel built, expected, checked, written;
                 const std::string result = outcome([&] { return buildLevel(project); }, built);
                 ASSERT_EQ(result, outcome([&] { return referenceScan(shape.width, shape.height, pixels); }, expected));
+                // The builds that keep no cells fail alike and agree in everything else; the file
+                // written from the streamed cells is the one writeLevel writes, refusals included.
+                ASSERT_EQ(outcome([&] { return checkLevelBuilds(project); }, checked), result);
+                const std::string whole =
+                    result != "built" ? result : test::errorOf([&] { writeLevel(built, f.dir / "whole.lev"); });
+                const std::string streamed = outcome([&] { return buildLevelFile(project, f.dir / "streamed.lev"); }, written);
+                ASSERT_EQ(streamed, whole == "succeeded" ? "built" : whole);
+                EXPECT_EQ(std::filesystem::exists(f.dir / "streamed.lev"), whole == "succeeded");
                 if (result != "built") continue;
                 EXPECT_EQ(built.attributes, expected.attributes);
                 EXPECT_EQ(built.placements, expected.placements);
+                EXPECT_TRUE(checked.attributes.empty());
+                checked.attributes = built.attributes;
+                EXPECT_EQ(checked, built);
+                if (whole != "succeeded") continue;
+                EXPECT_TRUE(written.attributes.empty());
+                written.attributes = built.attributes;
+                EXPECT_EQ(written, built);
+                EXPECT_EQ(test::readFile(f.dir / "streamed.lev"), test::readFile(f.dir / "whole.lev"));
 
                 CompiledLevel decoded;
                 analyseAttributeImage(readAttributeImage(project.attributesPath), decoded);

@@ -96,6 +96,16 @@ TEST(CompiledLevelWriter, WordScanAgreesWithCellByCellEncoding) {
         }
         ASSERT_EQ(encodeAttributes(cells), referenceEncode(cells)) << "round " << round;
         ASSERT_EQ(decodeAttributes(encodeAttributes(cells), 0, cells.size()), cells) << "round " << round;
+
+        // Fed in pieces of any size, empty ones included, a stretch running on across pieces.
+        AttributeRunCoder coder;
+        for (std::size_t at = 0; at < cells.size();) {
+            const std::size_t piece = std::min<std::size_t>(random() % 3 == 0 ? random() % 3 : random() % 1500,
+                                                             cells.size() - at);
+            codeCells(coder, std::string_view(cells).substr(at, piece));
+            at += piece;
+        }
+        ASSERT_EQ(finishRunCoding(coder), referenceEncode(cells)) << "round " << round << " in pieces";
     }
 }
 
@@ -109,6 +119,14 @@ TEST(CompiledLevelWriter, RefusesIndicesBeyondThePalette) {
     }
     EXPECT_EQ(test::errorOf([] { encodeAttributes(Bytes(1, '\xFF')); }), outOfRange);
     EXPECT_EQ(test::errorOf([] { encodeAttributes(""); }), "Cannot encode an empty attribute map");
+
+    // In pieces: the first cell of a piece that breaks a stretch is checked too.
+    AttributeRunCoder coder;
+    codeCells(coder, Bytes(5, '\x21'));
+    EXPECT_EQ(test::errorOf([&] { codeCells(coder, "\x21\x22"); }), outOfRange);
+    AttributeRunCoder empty;
+    codeCells(empty, "");
+    EXPECT_EQ(test::errorOf([&] { finishRunCoding(empty); }), "Cannot encode an empty attribute map");
 }
 
 TEST(CompiledLevelWriter, EncodesTheConfigBlock) {
