@@ -7,6 +7,7 @@
 
 #include "compiled-level-file.hpp"
 #include "file-bytes.hpp"
+#include "fresh-memory.hpp"
 #include "legacy-text.hpp"
 #include "validation.hpp"
 
@@ -159,8 +160,10 @@ Bytes assembleLevel(const CompiledLevel& level, std::string_view attributes) {
     const bool gg = level.config.mode == LevelMode::Gg;
 
     Bytes out;
-    out.reserve(mainPayloadOffset + (gg ? 4 : level.visualJpeg.size()) + level.parallaxJpeg.size() + 4 +
-                placementRecordSize * level.placements.size() + attributes.size());
+    const std::size_t size = mainPayloadOffset + (gg ? 4 : level.visualJpeg.size()) + level.parallaxJpeg.size() + 4 +
+                             placementRecordSize * level.placements.size() + attributes.size();
+    out.reserve(size);
+    prefaultFreshMemory(out.data(), size);
     out.append(levelMagic);
     out.append("\r\n\x1A");
     out.append(levelHeaderSize - mainOffsetField, '\0');
