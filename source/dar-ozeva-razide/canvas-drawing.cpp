@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "interface-drawing.hpp"
+#include "draw-primitives.hpp"
 
 namespace zam {
 
@@ -19,7 +19,7 @@ void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextu
     const SDL_FRect target{area.x, area.y, area.width, area.height};
 
     SDL_Texture* picture = textures.visual;
-    if (level.config.mode == LevelMode::Gg && textures.ggPreview) picture = textures.ggPreview;
+    if (isGgLevel(core) && textures.ggPreview) picture = textures.ggPreview;
     if (session.showVisual && picture) SDL_RenderTexture(renderer, picture, nullptr, &target);
     if (session.showAttributes && textures.overlay) SDL_RenderTexture(renderer, textures.overlay, nullptr, &target);
 

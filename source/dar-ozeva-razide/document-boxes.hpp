@@ -11,13 +11,10 @@ enum class CloseAnswer : std::uint8_t { Cancel = 0, Discard = 1, Save = 2 };
 
 // Collects the findings and shows them in the validation box; for an export with only warnings asks
 // "Export anyway". Returns whether export may go ahead.
-bool showValidation(EditorState& state, bool forExport);
+bool showValidationBox(EditorState& state, bool forExport);
 
-// Validation box, then the level beside the project; title "exported <name>".
-void exportLevel(EditorState& state);
-
-// Writes the attribute TGA and the project file; title "saved".
-void saveDocument(EditorState& state);
+// The export behind the validation box: the level beside the project only when the box allows it.
+void exportAfterValidationBox(EditorState& state);
 
 // Ends the loop, asking first when the document is modified.
 void requestClose(EditorState& state);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor-title.hpp"
+#include "sdl-failure.hpp"
 #include "stb_image.h"
 #include "window-icon.hpp"
 
@@ -13,10 +14,6 @@ namespace {
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 800;
 constexpr int minimumWindowHeight = 600;
-
-std::runtime_error sdlFailure() {
-    return std::runtime_error(SDL_GetError());
-}
 
 void destroyTexture(SDL_Texture*& texture) {
     if (texture) SDL_DestroyTexture(texture);
@@ -75,7 +72,7 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     try {
         createWindow(state);
         createLayerTextures(state);
-        refreshTitle(state, "ready");
+        bringWindowUpToDate(state);
     } catch (...) {
         shutdownEditor(state);
         throw;
@@ -91,11 +88,6 @@ void shutdownEditor(EditorState& state) {
     if (state.window) SDL_DestroyWindow(state.window);
     state.window = nullptr;
     SDL_Quit();
-}
-
-void refreshTitle(EditorState& state, std::string_view status) {
-    zam::refreshTitle(state.core, status);
-    showTitle(state);
 }
 
 void showTitle(EditorState& state) {
@@ -114,6 +106,23 @@ void uploadOverlay(EditorState& state) {
         overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, *pending) : *pending;
         throw sdlFailure();
     }
+}
+
+void syncTextInput(EditorState& state) {
+    if (!state.window) return;
+    const bool wanted = state.core.session.textEntry.kind != TextEntryKind::None;
+    if (wanted == SDL_TextInputActive(state.window)) return;
+    if (wanted) {
+        SDL_StartTextInput(state.window);
+    } else {
+        SDL_StopTextInput(state.window);
+    }
+}
+
+void bringWindowUpToDate(EditorState& state) {
+    uploadOverlay(state);
+    showTitle(state);
+    syncTextInput(state);
 }
 
 float outputHeight(const EditorState& state) {

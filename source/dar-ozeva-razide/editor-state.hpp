@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "editor-core.hpp"
 
@@ -46,15 +45,19 @@ void shutdownEditor(EditorState& state);
 // A static texture of a decoded JPEG; raises "Could not decode visual JPEG" or SDL's error text.
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg);
 
-// Composes the title with a status text and shows it.
-void refreshTitle(EditorState& state, std::string_view status);
-
 // Shows the title that the core last composed, when the window does not show it yet.
 void showTitle(EditorState& state);
 
 // Uploads the part of the overlay changed since the last upload; raises SDL's error text, keeping the
 // part pending for the next try.
 void uploadOverlay(EditorState& state);
+
+// Keyboard text input is on exactly while a text entry is open.
+void syncTextInput(EditorState& state);
+
+// Shows the window what the core changed: uploads the overlay, shows the title and switches text input.
+// Runs once after each event; operations themselves only change the core.
+void bringWindowUpToDate(EditorState& state);
 
 // The renderer's output height, which places the status band.
 float outputHeight(const EditorState& state);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "canvas-drawing.hpp"
-#include "selection-labels.hpp"
-#include "sidebar-layout.hpp"
+#include "draw-primitives.hpp"
+#include "sidebar-rows.hpp"
 #include "toolbar.hpp"
 #include "truncate-text.hpp"
 
@@ -26,59 +26,51 @@ Colour rowTextColour(bool selected) {
     return selected ? selectedTextColour : unselectedTextColour;
 }
 
-void drawRowBackground(SDL_Renderer* renderer, float top, float height, bool selected) {
-    if (selected) fillRect(renderer, sidebarRowLeft, top, sidebarRowWidth, height, selectedRowColour);
+Colour lineColour(LineStyle style) {
+    switch (style) {
+        case LineStyle::Heading: return {145, 205, 220};
+        case LineStyle::Emphasis: return selectedTextColour;
+        case LineStyle::Hint: break;
+    }
+    return hintColour;
 }
 
-void drawTerrainList(SDL_Renderer* renderer, const EditorCore& core, float scroll) {
-    for (const AttributeKind& entry : attributePalette()) {
-        const float top = sidebarListTop - scroll + terrainRowPitch * entry.index;
-        const bool selected = entry.index == core.session.selectedAttribute;
-        drawRowBackground(renderer, top, 22, selected);
-        fillRect(renderer, 10, top + 2, 18, 16, {entry.colour.red, entry.colour.green, entry.colour.blue});
-        outlineRect(renderer, 10, top + 2, 18, 16, selected ? Colour{255, 220, 40} : Colour{70, 74, 84});
-        drawText(renderer, 34, top + 6, std::string(entry.name), rowTextColour(selected));
+// A row's contents by its kind; the row's rectangle places them, and the settings lists differ only in
+// their offsets.
+void drawRowContents(SDL_Renderer* renderer, EditorMode mode, const SidebarRow& row) {
+    const float top = row.rect.y;
+    const Colour text = rowTextColour(row.selected);
+    switch (row.kind) {
+        case RowKind::Attribute: {
+            const Rgb& colour = attributePalette()[row.index].colour;
+            fillRect(renderer, 10, top + 2, 18, 16, {colour.red, colour.green, colour.blue});
+            outlineRect(renderer, 10, top + 2, 18, 16, row.selected ? Colour{255, 220, 40} : Colour{70, 74, 84});
+            drawText(renderer, 34, top + 6, row.label, text);
+            return;
+        }
+        case RowKind::ObjectTool:
+            // The preview comes with object editing.
+            fillRect(renderer, 14, top + 5, 42, 40, backgroundColour);
+            outlineRect(renderer, 14, top + 5, 42, 40, {74, 82, 98});
+            drawText(renderer, 64, top + 20, row.label, text);
+            return;
+        case RowKind::Property:
+            drawText(renderer, 14, top, row.label, text);
+            return;
+        default:
+            break;
     }
+    const bool gg = mode == EditorMode::GG;
+    drawText(renderer, 12, top + (gg ? 6 : 5), row.label, text);
+    if (!row.value.empty()) drawText(renderer, 12, top + (gg ? 23 : 18), truncateText(row.value, 34), text);
 }
 
-// The tool names and hints; previews and property rows come with object editing.
-void drawObjectList(SDL_Renderer* renderer, const EditorCore& core, float scroll) {
-    for (std::size_t row = 0; row < objectToolCount; ++row) {
-        const float top = sidebarListTop - scroll + objectRowPitch * static_cast<float>(row);
-        const bool selected = row == core.session.objectTool;
-        drawRowBackground(renderer, top, 50, selected);
-        fillRect(renderer, 14, top + 5, 42, 40, backgroundColour);
-        outlineRect(renderer, 14, top + 5, 42, 40, {74, 82, 98});
-        drawText(renderer, 64, top + 20, std::string(objectToolName(row)), rowTextColour(selected));
+void drawSidebarList(SDL_Renderer* renderer, EditorMode mode, const SidebarList& list) {
+    for (const SidebarRow& row : list.rows) {
+        if (row.selected) fillRect(renderer, row.rect.x, row.rect.y, row.rect.width, row.band, selectedRowColour);
+        drawRowContents(renderer, mode, row);
     }
-    const float y0 = 602 - scroll;
-    drawText(renderer, 10, y0, "CLICK: ADD / SELECT", hintColour);
-    drawText(renderer, 10, y0 + 14, "DRAG: MOVE   DEL: DELETE", hintColour);
-}
-
-// The row labels; the values come with settings editing.
-void drawRuleList(SDL_Renderer* renderer, const EditorCore& core, float scroll) {
-    for (int row = 0; row < ruleRowCount; ++row) {
-        const float top = sidebarListTop - scroll + ruleRowPitch * static_cast<float>(row);
-        const bool selected = row == core.session.ruleRow;
-        drawRowBackground(renderer, top, 35, selected);
-        drawText(renderer, 12, top + 5, std::string(ruleRowLabel(row)), rowTextColour(selected));
-    }
-    drawText(renderer, 10, 714 - scroll, "+/- OR UP/DOWN: CHANGE", hintColour);
-}
-
-void drawGgList(SDL_Renderer* renderer, const EditorCore& core, float scroll) {
-    drawText(renderer, 12, 66 - scroll, "RUNTIME PROCEDURAL TERRAIN", {145, 205, 220});
-    drawText(renderer, 12, 82 - scroll, "CANVAS = CONSTRAINT MAP", hintColour);
-    const std::size_t rows = ggRowCount(core.document.level.config.gg.signTexts.size());
-    for (std::size_t row = 0; row < rows; ++row) {
-        const float top = 112 - scroll + ggRowPitch * static_cast<float>(row);
-        const bool selected = row == core.session.ggRow;
-        drawRowBackground(renderer, top, 42, selected);
-        drawText(renderer, 12, top + 6, ggRowLabel(row), rowTextColour(selected));
-    }
-    drawText(renderer, 10, 112 - scroll + ggRowPitch * static_cast<float>(rows) + 8, "CTRL+N: NEW THEME  P: PREVIEW",
-             hintColour);
+    for (const SidebarLine& line : list.lines) drawText(renderer, line.x, line.y, line.text, lineColour(line.style));
 }
 
 void drawSidebar(SDL_Renderer* renderer, const EditorCore& core, float outputHeight) {
@@ -86,13 +78,7 @@ void drawSidebar(SDL_Renderer* renderer, const EditorCore& core, float outputHei
     const SDL_Rect clip{0, static_cast<int>(toolbarHeight), static_cast<int>(sidebarWidth),
                         static_cast<int>(std::max(outputHeight - toolbarHeight, 0.0f))};
     SDL_SetRenderClipRect(renderer, &clip);
-    const float scroll = core.session.sidebarScroll;
-    switch (core.session.editorMode) {
-        case EditorMode::Terrain: drawTerrainList(renderer, core, scroll); break;
-        case EditorMode::Objects: drawObjectList(renderer, core, scroll); break;
-        case EditorMode::Rules: drawRuleList(renderer, core, scroll); break;
-        case EditorMode::GG: drawGgList(renderer, core, scroll); break;
-    }
+    drawSidebarList(renderer, core.session.editorMode, sidebarList(core));
     SDL_SetRenderClipRect(renderer, nullptr);
 }
 
@@ -141,37 +127,16 @@ void drawTextEntry(SDL_Renderer* renderer, const EditorCore& core, float outputW
     const float panelY = outputHeight / 2 - 64;
     fillRect(renderer, panelX, panelY, 520, 128, sidebarColour);
     outlineRect(renderer, panelX, panelY, 520, 128, {100, 180, 205});
-    drawText(renderer, panelX + 16, panelY + 16, textEntryTitle(core.session.textEntry), labelColour);
+    drawText(renderer, panelX + 16, panelY + 16, textEntryTitle(core.session.textEntry.kind), labelColour);
     const float fieldX = panelX + 16;
     const float fieldY = panelY + 42;
     fillRect(renderer, fieldX, fieldY, 488, 30, {12, 14, 19});
     outlineRect(renderer, fieldX, fieldY, 488, 30, {105, 120, 140});
-    drawText(renderer, fieldX + 8, fieldY + 10, truncateText(core.session.textBuffer, 58) + "_", selectedTextColour);
+    drawText(renderer, fieldX + 8, fieldY + 10, truncateText(core.session.textEntry.buffer, 58) + "_", selectedTextColour);
     drawText(renderer, panelX + 16, panelY + 91, "ENTER: ACCEPT    ESC: CANCEL", hintColour);
 }
 
 }  // namespace
-
-void setDrawColour(SDL_Renderer* renderer, Colour colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-}
-
-void fillRect(SDL_Renderer* renderer, float x, float y, float width, float height, Colour colour) {
-    setDrawColour(renderer, colour);
-    const SDL_FRect rect{x, y, width, height};
-    SDL_RenderFillRect(renderer, &rect);
-}
-
-void outlineRect(SDL_Renderer* renderer, float x, float y, float width, float height, Colour colour) {
-    setDrawColour(renderer, colour);
-    const SDL_FRect rect{x, y, width, height};
-    SDL_RenderRect(renderer, &rect);
-}
-
-void drawText(SDL_Renderer* renderer, float x, float y, const std::string& text, Colour colour) {
-    setDrawColour(renderer, colour);
-    SDL_RenderDebugText(renderer, x, y, text.c_str());
-}
 
 std::string statusBarText(const EditorCore& core) {
     const char* hint = "CLICK A SIDEBAR ROW   +/-: CHANGE";
@@ -193,7 +158,7 @@ void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTe
     drawCanvas(renderer, core, textures, outputWidth, outputHeight);
     drawToolbar(renderer, core, outputWidth);
     drawStatusBar(renderer, core, outputWidth, outputHeight);
-    if (core.session.textEntry != TextEntryKind::None) drawTextEntry(renderer, core, outputWidth, outputHeight);
+    if (core.session.textEntry.kind != TextEntryKind::None) drawTextEntry(renderer, core, outputWidth, outputHeight);
 }
 
 void drawFrame(EditorState& state) {

@@ -6,26 +6,15 @@
 
 #include "editor-title.hpp"
 #include "file-dialog.hpp"
+#include "message-box.hpp"
 #include "project-creation.hpp"
+#include "project-file.hpp"
+#include "sdl-failure.hpp"
 #include "window-icon.hpp"
 
 namespace zam {
 
 namespace {
-
-constexpr std::string_view projectSuffix = ".videvodo.json";
-
-std::runtime_error sdlFailure() {
-    return std::runtime_error(SDL_GetError());
-}
-
-int askButtons(SDL_Window* window, const char* title, const char* message, const SDL_MessageBoxButtonData* buttons,
-               int buttonCount) {
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, title, message, buttonCount, buttons, nullptr};
-    int chosen = -1;
-    if (!SDL_ShowMessageBox(&box, &chosen)) throw sdlFailure();
-    return chosen;
-}
 
 template <std::size_t N>
 std::optional<std::filesystem::path> openDialog(SDL_Window* window, const std::array<SDL_DialogFileFilter, N>& filters,
@@ -57,7 +46,8 @@ std::optional<std::filesystem::path> newNormalLevel(SDL_Window* window) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Choose parallax"},
     };
     std::filesystem::path parallax;
-    if (askButtons(window, "Optional parallax", "Does this normal level use a parallax JPEG?", buttons, 2) == 1) {
+    if (askButtons(window, SDL_MESSAGEBOX_INFORMATION, "Optional parallax",
+                   "Does this normal level use a parallax JPEG?", buttons) == 1) {
         const auto chosen = openDialog(window, jpegPictureFilters, visual->parent_path().string());
         if (!chosen) throw std::runtime_error("Parallax selection canceled");
         parallax = *chosen;
@@ -76,10 +66,11 @@ std::optional<std::filesystem::path> newGgLevel(SDL_Window* window) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ggDimensionChoices[1].buttonId, ggDimensionChoices[1].text},
         {0, ggDimensionChoices[2].buttonId, ggDimensionChoices[2].text},
     };
-    const int chosen = askButtons(window, "New GG level", "Choose the constraint-map dimensions.", buttons, 4);
+    const int chosen = askButtons(window, SDL_MESSAGEBOX_INFORMATION, "New GG level",
+                                  "Choose the constraint-map dimensions.", buttons);
     for (const GgDimensionChoice& choice : ggDimensionChoices) {
         if (choice.buttonId != chosen) continue;
-        const auto target = saveProjectDialog(window, "new-gg.videvodo.json");
+        const auto target = saveProjectDialog(window, "new-gg" + std::string(projectExtension));
         if (!target) return std::nullopt;
         const std::filesystem::path projectPath = withProjectSuffix(*target);
         createGgProject(projectPath, choice.width, choice.height, "the earth");
@@ -96,10 +87,10 @@ std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
         {0, 3, "New GG level"},
     };
     const std::string title(editorWindowTitle);
-    switch (askButtons(window, title.c_str(),
+    switch (askButtons(window, SDL_MESSAGEBOX_INFORMATION, title.c_str(),
                        "Open a .videvodo.json project or import an existing .lev level.\n"
                        "You can also create a new normal or GG level from scratch.",
-                       buttons, 4)) {
+                       buttons)) {
         case 1:
             return openExisting(window);
         case 2:
@@ -115,9 +106,9 @@ std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
 
 std::filesystem::path withProjectSuffix(const std::filesystem::path& path) {
     const std::string text = path.string();
-    if (text.size() >= projectSuffix.size() && text.ends_with(projectSuffix)) return path;
+    if (text.size() >= projectExtension.size() && text.ends_with(projectExtension)) return path;
     std::filesystem::path result = path;
-    result += std::string(projectSuffix);
+    result += std::string(projectExtension);
     return result;
 }
 
@@ -128,7 +119,7 @@ bool isCompiledLevelPath(const std::filesystem::path& path) {
 }
 
 std::filesystem::path proposedProjectPath(const std::filesystem::path& file) {
-    return file.parent_path() / (file.stem().string() + std::string(projectSuffix));
+    return file.parent_path() / (file.stem().string() + std::string(projectExtension));
 }
 
 std::optional<std::filesystem::path> runLauncher() {

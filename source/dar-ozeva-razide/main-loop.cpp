@@ -22,7 +22,8 @@ void routeAndReport(EditorState& state, const InputEvent& event) {
     } catch (const std::exception& error) {
         const std::string boxTitle(editorWindowTitle);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, boxTitle.c_str(), error.what(), state.window);
-        refreshTitle(state, "operation failed");
+        refreshTitle(state.core, "operation failed");
+        showTitle(state);
     }
 }
 

@@ -2,8 +2,7 @@
 
 #include <SDL3/SDL.h>
 
-#include <system_error>
-
+#include "file-status.hpp"
 #include "file-system-paths.hpp"
 
 namespace zam {
@@ -11,11 +10,7 @@ namespace zam {
 namespace {
 
 bool isDirectory(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return false;
-    if (error) throw std::filesystem::filesystem_error("status", path, error);
-    return status.type() == std::filesystem::file_type::directory;
+    return probeFileType(path) == std::filesystem::file_type::directory;
 }
 
 }  // namespace

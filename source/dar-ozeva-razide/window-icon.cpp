@@ -1,23 +1,10 @@
 #include "window-icon.hpp"
 
-#include <system_error>
-
+#include "file-status.hpp"
 #include "resource-root.hpp"
 #include "stb_image.h"
 
 namespace zam {
-
-namespace {
-
-bool isRegularFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return false;
-    if (error) throw std::filesystem::filesystem_error("status", path, error);
-    return status.type() == std::filesystem::file_type::regular;
-}
-
-}  // namespace
 
 std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::path& base,
                                                         const std::filesystem::path& sourceDir) {
@@ -31,7 +18,7 @@ std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::p
 std::optional<std::filesystem::path> applyWindowIconFrom(SDL_Window* window,
                                                          const std::vector<std::filesystem::path>& candidates) {
     for (const std::filesystem::path& candidate : candidates) {
-        if (!isRegularFile(candidate)) continue;
+        if (probeFileType(candidate) != std::filesystem::file_type::regular) continue;
         int width = 0;
         int height = 0;
         int channels = 0;

@@ -19,6 +19,8 @@ struct AttributeKind {
 
 inline constexpr std::size_t paletteSize = 34;
 inline constexpr std::uint8_t lastPaletteIndex = 33;
+// "GG sign location": in a GG level's constraint map, where its signs stand.
+inline constexpr std::uint8_t signMarkerIndex = 33;
 
 namespace detail {
 

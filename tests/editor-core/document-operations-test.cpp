@@ -113,19 +113,19 @@ TEST(UndoHistory, RestoringFixesSelectionsThatPointPastTheEnd) {
     core.document.level.placements.push_back({3, 3, 3, {}});
     core.document.level.config.gg.signTexts.resize(5);
 
-    core.session.selectedPlacement = 2;
-    core.session.pairingSource = 0;
-    core.session.ggRow = 16;  // sign 5, line 2
+    core.session.objects.selectedPlacement = 2;
+    core.session.objects.pairingSource = 0;
+    core.session.cursor.ggRow = 16;  // sign 5, line 2
     undo(core);
-    EXPECT_EQ(core.session.selectedPlacement, std::nullopt);
-    EXPECT_EQ(core.session.pairingSource, std::nullopt);
-    EXPECT_EQ(core.session.ggRow, 12u);  // the last row with 3 signs
+    EXPECT_EQ(core.session.objects.selectedPlacement, std::nullopt);
+    EXPECT_EQ(core.session.objects.pairingSource, std::nullopt);
+    EXPECT_EQ(core.session.cursor.ggRow, 12u);  // the last row with 3 signs
 
-    core.session.selectedPlacement = 1;
-    core.session.ggRow = 4;
+    core.session.objects.selectedPlacement = 1;
+    core.session.cursor.ggRow = 4;
     redo(core);
-    EXPECT_EQ(core.session.selectedPlacement, 1u);
-    EXPECT_EQ(core.session.ggRow, 4u);
+    EXPECT_EQ(core.session.objects.selectedPlacement, 1u);
+    EXPECT_EQ(core.session.cursor.ggRow, 4u);
 }
 
 TEST(UndoHistory, ModifiedFollowsTheComparisonWithTheSavedState) {

@@ -2,7 +2,7 @@
 
 #include "editor-fixture.hpp"
 #include "editor-title.hpp"
-#include "selection-labels.hpp"
+#include "row-descriptors.hpp"
 #include "truncate-text.hpp"
 
 namespace zam {
@@ -37,9 +37,9 @@ TEST(EditorTitle, TheSelectionLabelFollowsTheMode) {
                           Case{EditorMode::GG, 1, 0, 0, 10, "Sign 2 line 2"}}) {
         core.session.editorMode = c.mode;
         core.session.selectedAttribute = c.attribute;
-        core.session.objectTool = c.objectTool;
-        core.session.ruleRow = c.ruleRow;
-        core.session.ggRow = c.ggRow;
+        core.session.objects.objectTool = c.objectTool;
+        core.session.cursor.ruleRow = c.ruleRow;
+        core.session.cursor.ggRow = c.ggRow;
         core.session.brushSize = 63;
         EXPECT_EQ(refreshTitle(core, "saved"), "DAR Ozeva Razide - cave.videvodo.json - " + c.label + " - brush 63 px - saved");
         EXPECT_EQ(core.title, composeTitle(core, "saved"));

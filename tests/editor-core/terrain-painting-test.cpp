@@ -70,10 +70,10 @@ TEST(TerrainPainting, AStrokeIsOneUndoStep) {
     core.session.selectedAttribute = 2;
     const auto [x, y] = screenOf(core, 5, 5);
     ASSERT_TRUE(beginPaintStroke(core, x, y, tallOutput));
-    EXPECT_TRUE(core.session.painting);
+    EXPECT_TRUE(core.session.gestures.painting);
     for (int step = 1; step <= 20; ++step) paintAt(core, x + 2.0f * step, y + 1.0f * step, tallOutput);
     endPaintStroke(core);
-    EXPECT_FALSE(core.session.painting);
+    EXPECT_FALSE(core.session.gestures.painting);
     EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
     EXPECT_NE(core.document.level.attributes, before);
     ASSERT_TRUE(undo(core));
@@ -91,7 +91,7 @@ TEST(TerrainPainting, APressOffTheLevelOrInTheStatusBandStartsNoStroke) {
         EXPECT_FALSE(beginPaintStroke(core, px, py, output));
         EXPECT_FALSE(paintAt(core, px, py, output));
     }
-    EXPECT_FALSE(core.session.painting);
+    EXPECT_FALSE(core.session.gestures.painting);
     EXPECT_TRUE(core.document.undo.undoStack.empty());
     EXPECT_FALSE(core.document.modified);
 }

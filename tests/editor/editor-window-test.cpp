@@ -10,7 +10,7 @@
 #include "input-events.hpp"
 #include "main-loop.hpp"
 #include "project-creation.hpp"
-#include "selection-labels.hpp"
+#include "row-descriptors.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -119,7 +119,7 @@ TEST_F(EditorWindowTest, StrokeIsOneUndoStepAndUndoRedoFollowIt) {
     EXPECT_EQ(cell(25, 10), 0) << "gaps between motion events stay unpainted";
     EXPECT_EQ(cell(10, 15), 0);
     EXPECT_EQ(state.core.document.undo.undoStack.size(), 1u);
-    EXPECT_FALSE(state.core.session.painting);
+    EXPECT_FALSE(state.core.session.gestures.painting);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - modified");
 
     routeEvent(state, at(InputKind::MouseMotion, 40, 20));
@@ -140,7 +140,7 @@ TEST_F(EditorWindowTest, PressBesideTheLevelOrInTheStatusBandStartsNoStroke) {
     const ScreenPoint beyond = mapToScreen(state.core.session.view, 64, 10);
     routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, beyond.x + 5, beyond.y));
     routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 400, 790));
-    EXPECT_FALSE(state.core.session.painting);
+    EXPECT_FALSE(state.core.session.gestures.painting);
     EXPECT_TRUE(state.core.document.undo.undoStack.empty());
     EXPECT_FALSE(state.core.document.modified);
 }
@@ -168,7 +168,7 @@ TEST_F(EditorWindowTest, ExportStopsWhenTheValidationBoxCannotBeShown) {
     start.kind = static_cast<std::uint8_t>(PlacementKind::StartingPlace);
     state.core.document.level.placements.push_back(start);
     // Without a display the box fails; the author would export a level without having seen its check.
-    EXPECT_THROW(exportLevel(state), std::runtime_error);
+    EXPECT_THROW(exportAfterValidationBox(state), std::runtime_error);
     EXPECT_FALSE(fs::exists(dir / "cave.lev"));
 }
 
@@ -205,10 +205,10 @@ TEST_F(EditorWindowTest, DiscardEndsAndAnUnmodifiedLevelClosesWithoutAsking) {
 
 TEST_F(EditorWindowTest, ModesBrushAndOpacity) {
     open(normalProject(test::encodeJpeg(64, 40)));
-    state.core.session.sidebarScroll = 100;
+    state.core.session.cursor.sidebarScroll = 100;
     routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 200, 20));  // the Rules tab
     EXPECT_EQ(state.core.session.editorMode, EditorMode::Rules);
-    EXPECT_FLOAT_EQ(state.core.session.sidebarScroll, 0);
+    EXPECT_FLOAT_EQ(state.core.session.cursor.sidebarScroll, 0);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - " + std::string(ruleRowLabel(0)) +
                                  " - brush 9 px - ready");
     routeEvent(state, key(SDL_SCANCODE_TAB));
@@ -233,19 +233,19 @@ TEST_F(EditorWindowTest, DeletingAndDraggingAPlacementAreOneUndoStepEach) {
     placements = {{5, 5, static_cast<std::uint8_t>(PlacementKind::StartingPlace), {}},
                   {9, 9, static_cast<std::uint8_t>(PlacementKind::StartingPlace), {1}}};
     session.editorMode = EditorMode::Objects;
-    session.selectedPlacement = 0;
+    session.objects.selectedPlacement = 0;
 
-    session.dragging = true;
+    session.gestures.dragging = true;
     for (int column = 6; column <= 15; ++column) routeEvent(state, at(InputKind::MouseMotion, column, 5));
     routeEvent(state, mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0));
     EXPECT_EQ(placements[0].x, 15);
     EXPECT_EQ(state.core.document.undo.undoStack.size(), 1u);
-    EXPECT_FALSE(session.dragging);
+    EXPECT_FALSE(session.gestures.dragging);
 
     routeEvent(state, key(SDL_SCANCODE_DELETE));
     ASSERT_EQ(placements.size(), 1u);
     EXPECT_EQ(placements[0].values[0], 1);
-    EXPECT_FALSE(session.selectedPlacement);
+    EXPECT_FALSE(session.objects.selectedPlacement);
     EXPECT_EQ(state.core.document.undo.undoStack.size(), 2u);
 
     routeEvent(state, key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL));
@@ -271,7 +271,7 @@ TEST_F(EditorWindowTest, WheelZoomsOverTheCanvasAndScrollsTheSidebar) {
     wheel.y = 300;
     wheel.wheel = -2;
     routeEvent(state, wheel);
-    EXPECT_FLOAT_EQ(state.core.session.sidebarScroll, 112);
+    EXPECT_FLOAT_EQ(state.core.session.cursor.sidebarScroll, 112);
 }
 
 TEST(EventBatchTest, OnlyTheFirstCloseRequestOfABatchIsRouted) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor-commands.hpp"
+#include "session-commands.hpp"
 #include "input-events.hpp"
 #include "test-support.hpp"
 
@@ -12,38 +12,6 @@ namespace {
 using namespace test;
 
 constexpr float outputHeight = 800;
-
-EditorAction action(ActionKind kind) {
-    EditorAction result;
-    result.kind = kind;
-    return result;
-}
-
-EditorAction stepAction(ActionKind kind, int step) {
-    EditorAction result = action(kind);
-    result.step = step;
-    return result;
-}
-
-EditorAction atAction(ActionKind kind, float x, float y, float amount = 0) {
-    EditorAction result = action(kind);
-    result.x = x;
-    result.y = y;
-    result.amount = amount;
-    return result;
-}
-
-EditorAction indexAction(ActionKind kind, std::size_t index) {
-    EditorAction result = action(kind);
-    result.index = index;
-    return result;
-}
-
-EditorAction modeAction(EditorMode mode) {
-    EditorAction result = action(ActionKind::SelectMode);
-    result.mode = mode;
-    return result;
-}
 
 EditorCore makeCore(LevelMode mode, EditorMode editorMode = EditorMode::Terrain) {
     EditorCore core;
@@ -72,52 +40,52 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
     const EditorCore normal = makeCore(LevelMode::Normal);
     const EditorCore gg = makeCore(LevelMode::Gg, EditorMode::Rules);
     const RoutingCase cases[] = {
-        {"Ctrl+S saves", normal, key(SDL_SCANCODE_S, SDL_KMOD_LCTRL), action(ActionKind::Save)},
-        {"right Ctrl works too", normal, key(SDL_SCANCODE_S, SDL_KMOD_RCTRL), action(ActionKind::Save)},
+        {"Ctrl+S saves", normal, key(SDL_SCANCODE_S, SDL_KMOD_LCTRL), plainAction(ActionKind::Save)},
+        {"right Ctrl works too", normal, key(SDL_SCANCODE_S, SDL_KMOD_RCTRL), plainAction(ActionKind::Save)},
         {"S alone does nothing", normal, key(SDL_SCANCODE_S), {}},
         {"Ctrl+A toggles the attribute layer", normal, key(SDL_SCANCODE_A, SDL_KMOD_LCTRL),
-         action(ActionKind::ToggleAttributes)},
-        {"Ctrl+F fits", normal, key(SDL_SCANCODE_F, SDL_KMOD_LCTRL), action(ActionKind::FitView)},
-        {"Ctrl+E exports", normal, key(SDL_SCANCODE_E, SDL_KMOD_LCTRL), action(ActionKind::Export)},
-        {"Ctrl+Z undoes", normal, key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL), action(ActionKind::Undo)},
-        {"Ctrl+Y redoes", normal, key(SDL_SCANCODE_Y, SDL_KMOD_LCTRL), action(ActionKind::Redo)},
+         plainAction(ActionKind::ToggleAttributes)},
+        {"Ctrl+F fits", normal, key(SDL_SCANCODE_F, SDL_KMOD_LCTRL), plainAction(ActionKind::FitView)},
+        {"Ctrl+E exports", normal, key(SDL_SCANCODE_E, SDL_KMOD_LCTRL), plainAction(ActionKind::Export)},
+        {"Ctrl+Z undoes", normal, key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL), plainAction(ActionKind::Undo)},
+        {"Ctrl+Y redoes", normal, key(SDL_SCANCODE_Y, SDL_KMOD_LCTRL), plainAction(ActionKind::Redo)},
         {"Shift+Ctrl+Z still undoes", normal, key(SDL_SCANCODE_Z, SDL_Keymod(SDL_KMOD_LCTRL | SDL_KMOD_LSHIFT)),
-         action(ActionKind::Undo)},
+         plainAction(ActionKind::Undo)},
         {"Ctrl+N in a normal level does nothing", normal, key(SDL_SCANCODE_N, SDL_KMOD_LCTRL), {}},
         {"Ctrl+N in a GG level names a theme", gg, key(SDL_SCANCODE_N, SDL_KMOD_LCTRL),
-         action(ActionKind::StartThemeName)},
+         plainAction(ActionKind::StartThemeName)},
         {"P in a normal level does nothing", normal, key(SDL_SCANCODE_P), {}},
-        {"P previews a GG level in any mode", gg, key(SDL_SCANCODE_P), action(ActionKind::Preview)},
-        {"Escape asks to close", normal, key(SDL_SCANCODE_ESCAPE), action(ActionKind::RequestClose)},
-        {"Escape cancels a waiting pairing", with(normal, [](EditorCore& c) { c.session.pairingSource = 0; }),
-         key(SDL_SCANCODE_ESCAPE), action(ActionKind::CancelPairing)},
-        {"Tab cycles", normal, key(SDL_SCANCODE_TAB), action(ActionKind::CycleMode)},
+        {"P previews a GG level in any mode", gg, key(SDL_SCANCODE_P), plainAction(ActionKind::Preview)},
+        {"Escape asks to close", normal, key(SDL_SCANCODE_ESCAPE), plainAction(ActionKind::RequestClose)},
+        {"Escape cancels a waiting pairing", with(normal, [](EditorCore& c) { c.session.objects.pairingSource = 0; }),
+         key(SDL_SCANCODE_ESCAPE), plainAction(ActionKind::CancelPairing)},
+        {"Tab cycles", normal, key(SDL_SCANCODE_TAB), plainAction(ActionKind::CycleMode)},
         {"[ shrinks the brush", normal, key(SDL_SCANCODE_LEFTBRACKET), stepAction(ActionKind::StepBrush, -1)},
         {"] grows the brush", normal, key(SDL_SCANCODE_RIGHTBRACKET), stepAction(ActionKind::StepBrush, 1)},
-        {"minus steps down", normal, key(SDL_SCANCODE_MINUS), stepAction(ActionKind::Step, -1)},
-        {"equals steps up", normal, key(SDL_SCANCODE_EQUALS), stepAction(ActionKind::Step, 1)},
+        {"minus steps the opacity down", normal, key(SDL_SCANCODE_MINUS), stepAction(ActionKind::StepOpacity, -1)},
+        {"equals steps the opacity up", normal, key(SDL_SCANCODE_EQUALS), stepAction(ActionKind::StepOpacity, 1)},
         {"Up does nothing in Terrain", normal, key(SDL_SCANCODE_UP), {}},
         {"Return on the maker row edits", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Rules; }),
-         key(SDL_SCANCODE_RETURN), stepAction(ActionKind::Step, 1)},
+         key(SDL_SCANCODE_RETURN), stepAction(ActionKind::StepRule, 1)},
         {"Return on another rule row does nothing",
-         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Rules; c.session.ruleRow = 3; }),
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Rules; c.session.cursor.ruleRow = 3; }),
          key(SDL_SCANCODE_RETURN), {}},
         {"Return on a sign line edits",
-         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; c.session.ggRow = 7; }),
-         key(SDL_SCANCODE_RETURN), stepAction(ActionKind::Step, 1)},
+         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; c.session.cursor.ggRow = 7; }),
+         key(SDL_SCANCODE_RETURN), stepAction(ActionKind::StepGgSetting, 1)},
         {"Return on a GG setting does nothing",
-         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; c.session.ggRow = 6; }),
+         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; c.session.cursor.ggRow = 6; }),
          key(SDL_SCANCODE_RETURN), {}},
-        {"Down steps a rule down", gg, key(SDL_SCANCODE_DOWN), stepAction(ActionKind::Step, -1)},
+        {"Down steps a rule down", gg, key(SDL_SCANCODE_DOWN), stepAction(ActionKind::StepRule, -1)},
         {"the Up key code counts as Up", gg, [] { InputEvent e = key(SDL_SCANCODE_UNKNOWN); e.key = SDLK_UP; return e; }(),
-         stepAction(ActionKind::Step, 1)},
+         stepAction(ActionKind::StepRule, 1)},
         {"3 selects the third property row", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
          key(SDL_SCANCODE_3), indexAction(ActionKind::SelectPropertyRow, 2)},
         {"Delete without a selection does nothing",
          with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(SDL_SCANCODE_DELETE), {}},
         {"Backspace deletes the selection",
-         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; c.session.selectedPlacement = 0; }),
-         key(SDL_SCANCODE_BACKSPACE), action(ActionKind::DeletePlacement)},
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; c.session.objects.selectedPlacement = 0; }),
+         key(SDL_SCANCODE_BACKSPACE), plainAction(ActionKind::DeletePlacement)},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
 }
@@ -135,12 +103,12 @@ TEST(EventRoutingTest, Presses) {
         {"GG tab of a normal level", normal, press(SDL_BUTTON_LEFT, 300, 20), {}},
         {"GG tab of a GG level", gg, press(SDL_BUTTON_LEFT, 300, 20), modeAction(EditorMode::GG)},
         {"Rules tab", normal, press(SDL_BUTTON_LEFT, 200, 20), modeAction(EditorMode::Rules)},
-        {"Save button", normal, press(SDL_BUTTON_LEFT, 500, 20), action(ActionKind::Save)},
-        {"Opacity -", normal, press(SDL_BUTTON_LEFT, 900, 20), stepAction(ActionKind::Step, -1)},
+        {"Save button", normal, press(SDL_BUTTON_LEFT, 500, 20), plainAction(ActionKind::Save)},
+        {"Opacity -", normal, press(SDL_BUTTON_LEFT, 900, 20), stepAction(ActionKind::StepOpacity, -1)},
         {"Brush +", normal, press(SDL_BUTTON_LEFT, 1130, 20), stepAction(ActionKind::StepBrush, 1)},
-        {"Check", normal, press(SDL_BUTTON_LEFT, 1200, 20), action(ActionKind::Check)},
+        {"Check", normal, press(SDL_BUTTON_LEFT, 1200, 20), plainAction(ActionKind::Check)},
         {"Preview", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
-         press(SDL_BUTTON_LEFT, 1200, 20), action(ActionKind::Preview)},
+         press(SDL_BUTTON_LEFT, 1200, 20), plainAction(ActionKind::Preview)},
         {"palette row", normal, press(SDL_BUTTON_LEFT, 100, 66 + 24 * 2), indexAction(ActionKind::SelectAttribute, 2)},
         {"left of the palette rows", normal, press(SDL_BUTTON_LEFT, 5, 100), {}},
         {"right of the palette rows", normal, press(SDL_BUTTON_LEFT, 305, 100), {}},
@@ -149,19 +117,19 @@ TEST(EventRoutingTest, Presses) {
          press(SDL_BUTTON_LEFT, 100, 100), {}},
         {"last GG row with three signs", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
          press(SDL_BUTTON_LEFT, 100, 112 + 48 * 12), indexAction(ActionKind::SelectGgRow, 12)},
-        {"object palette", objects, press(SDL_BUTTON_LEFT, 100, 100), atAction(ActionKind::ObjectSidebarPress, 100, 100)},
-        {"canvas in Terrain", normal, press(SDL_BUTTON_LEFT, 400, 300), atAction(ActionKind::BeginPaint, 400, 300)},
+        {"object palette", objects, press(SDL_BUTTON_LEFT, 100, 100), pointAction(ActionKind::ObjectSidebarPress, 100, 100)},
+        {"canvas in Terrain", normal, press(SDL_BUTTON_LEFT, 400, 300), pointAction(ActionKind::BeginPaint, 400, 300)},
         {"canvas in Objects", objects, press(SDL_BUTTON_LEFT, 400, 300),
-         atAction(ActionKind::ObjectCanvasPress, 400, 300)},
+         pointAction(ActionKind::ObjectCanvasPress, 400, 300)},
         {"canvas in Rules", rules, press(SDL_BUTTON_LEFT, 400, 300), {}},
-        {"middle anywhere", normal, press(SDL_BUTTON_MIDDLE, 20, 20), action(ActionKind::StartPanning)},
+        {"middle anywhere", normal, press(SDL_BUTTON_MIDDLE, 20, 20), plainAction(ActionKind::StartPanning)},
         {"right picks even over the sidebar", normal, press(SDL_BUTTON_RIGHT, 100, 300),
-         atAction(ActionKind::PickAttribute, 100, 300)},
+         pointAction(ActionKind::PickAttribute, 100, 300)},
         {"right selects in Objects", objects, press(SDL_BUTTON_RIGHT, 400, 300),
-         atAction(ActionKind::SelectPlacementAt, 400, 300)},
+         pointAction(ActionKind::SelectPlacementAt, 400, 300)},
         {"right in Rules", rules, press(SDL_BUTTON_RIGHT, 400, 300), {}},
-        {"left release", normal, release(SDL_BUTTON_LEFT), action(ActionKind::EndLeftGesture)},
-        {"middle release", normal, release(SDL_BUTTON_MIDDLE), action(ActionKind::EndPanning)},
+        {"left release", normal, release(SDL_BUTTON_LEFT), plainAction(ActionKind::EndLeftGesture)},
+        {"middle release", normal, release(SDL_BUTTON_MIDDLE), plainAction(ActionKind::EndPanning)},
         {"right release", normal, release(SDL_BUTTON_RIGHT), {}},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
@@ -169,30 +137,31 @@ TEST(EventRoutingTest, Presses) {
 
 TEST(EventRoutingTest, MotionAndWheel) {
     const EditorCore normal = makeCore(LevelMode::Normal);
-    const auto painting = [](EditorCore& c) { c.session.painting = true; };
+    const auto painting = [](EditorCore& c) { c.session.gestures.painting = true; };
     const RoutingCase cases[] = {
         {"idle motion", normal, motion(400, 300, 3, 4), {}},
-        {"panning wins over painting", with(normal, [](EditorCore& c) { c.session.panning = c.session.painting = true; }),
-         motion(400, 300, 3, 4), atAction(ActionKind::Pan, 3, 4)},
-        {"painting in Terrain", with(normal, painting), motion(400, 300, 3, 4), atAction(ActionKind::Paint, 400, 300)},
+        {"panning wins over painting",
+         with(normal, [](EditorCore& c) { c.session.gestures.panning = c.session.gestures.painting = true; }),
+         motion(400, 300, 3, 4), pointAction(ActionKind::Pan, 3, 4)},
+        {"painting in Terrain", with(normal, painting), motion(400, 300, 3, 4), pointAction(ActionKind::Paint, 400, 300)},
         {"painting flag in Objects paints nothing",
-         with(normal, [](EditorCore& c) { c.session.painting = true; c.session.editorMode = EditorMode::Objects; }),
+         with(normal, [](EditorCore& c) { c.session.gestures.painting = true; c.session.editorMode = EditorMode::Objects; }),
          motion(400, 300, 3, 4), {}},
         {"drag needs a selection",
-         with(normal, [](EditorCore& c) { c.session.dragging = true; c.session.editorMode = EditorMode::Objects; }),
+         with(normal, [](EditorCore& c) { c.session.gestures.dragging = true; c.session.editorMode = EditorMode::Objects; }),
          motion(400, 300, 3, 4), {}},
         {"drag", with(normal, [](EditorCore& c) {
-             c.session.dragging = true;
+             c.session.gestures.dragging = true;
              c.session.editorMode = EditorMode::Objects;
-             c.session.selectedPlacement = 0;
+             c.session.objects.selectedPlacement = 0;
          }),
-         motion(400, 300, 3, 4), atAction(ActionKind::DragStep, 400, 300)},
+         motion(400, 300, 3, 4), pointAction(ActionKind::DragStep, 400, 300)},
         {"wheel in the status band", normal, wheel(600, 780, 1), {}},
-        {"wheel over the sidebar", normal, wheel(100, 300, -1), atAction(ActionKind::ScrollSidebar, 100, 300, -1)},
-        {"wheel over the toolbar zooms", normal, wheel(100, 20, 1), atAction(ActionKind::Zoom, 100, 20, 1)},
-        {"horizontal-only wheel zooms (out)", normal, wheel(600, 300, 0), atAction(ActionKind::Zoom, 600, 300, 0)},
-        {"quit", normal, ofKind(InputKind::Quit), action(ActionKind::RequestClose)},
-        {"close request", normal, ofKind(InputKind::CloseRequested), action(ActionKind::RequestClose)},
+        {"wheel over the sidebar", normal, wheel(100, 300, -1), pointAction(ActionKind::ScrollSidebar, 100, 300, -1)},
+        {"wheel over the toolbar zooms", normal, wheel(100, 20, 1), pointAction(ActionKind::Zoom, 100, 20, 1)},
+        {"horizontal-only wheel zooms (out)", normal, wheel(600, 300, 0), pointAction(ActionKind::Zoom, 600, 300, 0)},
+        {"quit", normal, ofKind(InputKind::Quit), plainAction(ActionKind::RequestClose)},
+        {"close request", normal, ofKind(InputKind::CloseRequested), plainAction(ActionKind::RequestClose)},
         {"text input outside an entry", normal, ofKind(InputKind::TextInput), {}},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
@@ -200,24 +169,23 @@ TEST(EventRoutingTest, MotionAndWheel) {
 
 TEST(EventRoutingTest, TextEntryTakesKeysAndIgnoresTheMouse) {
     EditorCore core = makeCore(LevelMode::Normal, EditorMode::Rules);
-    core.session.textEntry = TextEntryKind::Maker;
+    core.session.textEntry.kind = TextEntryKind::Maker;
     InputEvent text = ofKind(InputKind::TextInput);
     text.text = "é";
-    EditorAction append = action(ActionKind::AppendText);
-    append.text = "é";
+    const EditorAction append = textAction("é");
     const RoutingCase cases[] = {
         {"toolbar click", core, press(SDL_BUTTON_LEFT, 500, 20), {}},
         {"canvas click", core, press(SDL_BUTTON_LEFT, 500, 300), {}},
         {"wheel", core, wheel(500, 300, 1), {}},
         {"Ctrl+S", core, key(SDL_SCANCODE_S, SDL_KMOD_LCTRL), {}},
         {"Tab", core, key(SDL_SCANCODE_TAB), {}},
-        {"Return commits", core, key(SDL_SCANCODE_RETURN), action(ActionKind::CommitTextEntry)},
-        {"keypad Enter commits", core, key(SDL_SCANCODE_KP_ENTER), action(ActionKind::CommitTextEntry)},
-        {"Escape cancels", core, key(SDL_SCANCODE_ESCAPE), action(ActionKind::CancelTextEntry)},
-        {"Backspace erases", core, key(SDL_SCANCODE_BACKSPACE), action(ActionKind::EraseTextCharacter)},
+        {"Return commits", core, key(SDL_SCANCODE_RETURN), plainAction(ActionKind::CommitTextEntry)},
+        {"keypad Enter commits", core, key(SDL_SCANCODE_KP_ENTER), plainAction(ActionKind::CommitTextEntry)},
+        {"Escape cancels", core, key(SDL_SCANCODE_ESCAPE), plainAction(ActionKind::CancelTextEntry)},
+        {"Backspace erases", core, key(SDL_SCANCODE_BACKSPACE), plainAction(ActionKind::EraseTextCharacter)},
         {"text appends", core, text, append},
-        {"close cancels first", core, ofKind(InputKind::CloseRequested), action(ActionKind::CancelTextEntryThenClose)},
-        {"quit cancels first", core, ofKind(InputKind::Quit), action(ActionKind::CancelTextEntryThenClose)},
+        {"close cancels first", core, ofKind(InputKind::CloseRequested), plainAction(ActionKind::CancelTextEntryThenClose)},
+        {"quit cancels first", core, ofKind(InputKind::Quit), plainAction(ActionKind::CancelTextEntryThenClose)},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
 }

@@ -182,7 +182,7 @@ TEST_F(InterfaceDrawingTest, GgLevelShowsItsPreviewAndTheStaleNoticeOnlyWithAPre
 
 TEST_F(InterfaceDrawingTest, SidebarListIsClippedBelowTheToolbar) {
     core.session.selectedAttribute = 0;
-    core.session.sidebarScroll = 20;  // row 0 spans y = 46 to 68
+    core.session.cursor.sidebarScroll = 20;  // row 0 spans y = 46 to 68
     draw();
     EXPECT_EQ(pixel(300, 49), (Rgb3{21, 24, 31}));
     EXPECT_EQ(pixel(300, 60), (Rgb3{58, 63, 78}));
@@ -190,7 +190,7 @@ TEST_F(InterfaceDrawingTest, SidebarListIsClippedBelowTheToolbar) {
 
 TEST_F(InterfaceDrawingTest, RulesModeHighlightsTheSelectedRow) {
     core.session.editorMode = EditorMode::Rules;
-    core.session.ruleRow = 3;
+    core.session.cursor.ruleRow = 3;
     draw();
     EXPECT_EQ(pixel(300, 66 + 40 * 3 + 2), (Rgb3{58, 63, 78}));
     EXPECT_EQ(pixel(300, 66 + 40 * 2 + 2), (Rgb3{28, 31, 40}));
@@ -212,7 +212,7 @@ TEST_F(InterfaceDrawingTest, SidebarListsEndWithTheirHints) {
     core.document.level.config.mode = LevelMode::Gg;
     core.document.level.config.gg.signTexts.resize(16);
     core.session.editorMode = EditorMode::GG;
-    core.session.sidebarScroll = 112 + 1880 - 400;
+    core.session.cursor.sidebarScroll = 112 + 1880 - 400;
     draw();
     EXPECT_GT(countInRect(10, 400, 240, 8, hint), 0) << "CTRL+N: NEW THEME  P: PREVIEW";
     EXPECT_EQ(countInRect(0, 408, 310, 772 - 408, sidebar), 310 * (772 - 408));
@@ -220,8 +220,8 @@ TEST_F(InterfaceDrawingTest, SidebarListsEndWithTheirHints) {
 }
 
 TEST_F(InterfaceDrawingTest, TextEntryDimsTheWindowUnderItsPanel) {
-    core.session.textEntry = TextEntryKind::Maker;
-    core.session.textBuffer = "Ozeva";
+    core.session.textEntry.kind = TextEntryKind::Maker;
+    core.session.textEntry.buffer = "Ozeva";
     draw();
     EXPECT_TRUE(near(pixel(1200, 700), {5, 5, 7}, 1)) << pixel(1200, 700);  // (16, 18, 24) under black at 180
     EXPECT_EQ(pixel(385, 340), (Rgb3{28, 31, 40})) << "panel";

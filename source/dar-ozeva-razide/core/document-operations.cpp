@@ -7,6 +7,7 @@
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
 #include "project-file.hpp"
+#include "row-descriptors.hpp"
 
 namespace zam {
 
@@ -101,12 +102,13 @@ void applySnapshot(EditorCore& core, DocumentSnapshot snapshot, OverlayRect chan
     }
 
     EditorSession& session = core.session;
-    if (session.selectedPlacement && *session.selectedPlacement >= level.placements.size()) {
-        session.selectedPlacement.reset();
+    ObjectSelection& objects = session.objects;
+    if (objects.selectedPlacement && *objects.selectedPlacement >= level.placements.size()) {
+        objects.selectedPlacement.reset();
     }
-    session.pairingSource.reset();
-    const std::size_t ggRows = 2 * level.config.gg.signTexts.size() + 7;
-    if (session.ggRow >= ggRows) session.ggRow = ggRows - 1;
+    objects.pairingSource.reset();
+    const std::size_t ggRows = ggRowCount(level.config.gg.signTexts.size());
+    if (session.cursor.ggRow >= ggRows) session.cursor.ggRow = ggRows - 1;
 
     document.modified = !knownSaved && differsFromSaved(document);
     refreshOverlay(core.overlay, level, session.overlayOpacity, changedCells);
@@ -128,7 +130,7 @@ void recordUndoPoint(EditorCore& core) {
     copyInto(snapshot, core.document);
     history.undoStack.push_back(std::move(snapshot));
     history.redoStack.clear();
-    if (core.document.level.config.mode == LevelMode::Gg) core.session.ggPreviewStale = true;
+    if (isGgLevel(core)) core.session.ggPreviewStale = true;
 }
 
 void restoreSnapshot(EditorCore& core, DocumentSnapshot snapshot) {

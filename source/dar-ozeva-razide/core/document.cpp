@@ -7,12 +7,6 @@
 
 namespace zam {
 
-namespace {
-
-constexpr std::string_view projectSuffix = ".videvodo.json";
-
-}  // namespace
-
 const Bytes& bytesOf(const SharedBytes& bytes) {
     static const Bytes none;
     return bytes ? *bytes : none;
@@ -60,9 +54,9 @@ bool differsFromSaved(const EditorDocument& document) {
 
 std::filesystem::path exportPath(const LevelProject& project) {
     std::string name = project.projectPath.filename().string();
-    if (name.size() >= projectSuffix.size() &&
-        std::string_view(name).substr(name.size() - projectSuffix.size()) == projectSuffix) {
-        name.resize(name.size() - projectSuffix.size());
+    if (name.size() >= projectExtension.size() &&
+        std::string_view(name).substr(name.size() - projectExtension.size()) == projectExtension) {
+        name.resize(name.size() - projectExtension.size());
     }
     return project.projectPath.parent_path() / (name + ".lev");
 }

@@ -12,4 +12,8 @@ EditorCore openEditorCore(const std::filesystem::path& projectPath) {
     return core;
 }
 
+bool isGgLevel(const EditorCore& core) {
+    return core.document.level.config.mode == LevelMode::Gg;
+}
+
 }  // namespace zam

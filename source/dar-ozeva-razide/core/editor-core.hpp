@@ -22,4 +22,7 @@ struct EditorCore {
 // The view is left unfitted: fitting needs the window size (fitView).
 EditorCore openEditorCore(const std::filesystem::path& projectPath);
 
+// Whether the open level is a GG level, which has the GG tab, the preview and themes.
+bool isGgLevel(const EditorCore& core);
+
 }  // namespace zam

@@ -4,20 +4,19 @@
 #include <array>
 #include <string>
 
+#include "attribute-palette.hpp"
 #include "validation.hpp"
 
 namespace zam {
 
 namespace {
 
-constexpr char signMarkerIndex = 33;
-
 void append(Diagnostics& list, const Diagnostics& more) {
     list.insert(list.end(), more.begin(), more.end());
 }
 
 bool hasSignMarkers(const CompiledLevel& level) {
-    return level.attributes.find(signMarkerIndex) != std::string::npos;
+    return level.attributes.find(static_cast<char>(signMarkerIndex)) != std::string::npos;
 }
 
 // The sprite the canvas draws for a turret or gate, with a vertical gate's sides exchanged.

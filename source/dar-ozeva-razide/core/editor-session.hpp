@@ -25,34 +25,55 @@ enum class TextEntryKind : std::uint8_t {
 inline constexpr int initialBrushSize = 9;
 inline constexpr int initialOverlayOpacity = 144;
 
+// What the mouse buttons are doing right now: a stroke (left, Terrain), a drag (left, Objects), a pan
+// (middle).
+struct GestureState {
+    bool painting = false;
+    bool dragging = false;
+    bool dragUndoTaken = false;  // the drag has recorded its undo point
+    bool panning = false;
+};
+
+// What Objects mode works on.
+struct ObjectSelection {
+    std::size_t objectTool = 0;  // object palette row
+    std::optional<std::size_t> selectedPlacement;
+    int propertyRow = 0;                       // 0 to 4
+    std::optional<std::size_t> pairingSource;  // teleport waiting for its partner
+};
+
+// Where the sidebar lists stand: the selected Rules and GG rows and the list's scroll.
+struct SettingsCursor {
+    int ruleRow = 0;  // 0 to 15
+    std::size_t ggRow = 0;
+    float sidebarScroll = 0.0f;
+};
+
+// The modal text entry; while `kind` is not `None` keyboard text goes to `buffer`.
+struct TextEntry {
+    TextEntryKind kind = TextEntryKind::None;
+    std::string buffer;
+    std::size_t signIndex = 0;  // the sign record a sign line entry edits
+};
+
 // The editor's interface selections and gesture flags: everything of the editor state that is
 // neither the document nor a window handle. Values are those right after start-up.
 struct EditorSession {
     bool running = true;
-    bool panning = false;
-    bool painting = false;
-    bool dragging = false;
-    bool dragUndoTaken = false;
     bool showVisual = true;
     bool showAttributes = true;
     bool ggPreviewStale = true;
 
     EditorMode editorMode = EditorMode::Terrain;
     ViewTransform view;
-    float sidebarScroll = 0.0f;
-    int brushSize = initialBrushSize;          // 1 to 63, odd
+    int brushSize = initialBrushSize;            // 1 to 63, odd
     int overlayOpacity = initialOverlayOpacity;  // 16 to 255
-    std::uint8_t selectedAttribute = 1;        // palette index
-    std::size_t objectTool = 0;                // object palette row
-    std::optional<std::size_t> selectedPlacement;
-    std::optional<std::size_t> pairingSource;  // teleport waiting for its partner
-    int propertyRow = 0;                       // 0 to 4
-    int ruleRow = 0;                           // 0 to 15
-    std::size_t ggRow = 0;
+    std::uint8_t selectedAttribute = 1;          // palette index
 
-    TextEntryKind textEntry = TextEntryKind::None;
-    std::string textBuffer;
-    std::size_t textSignIndex = 0;
+    GestureState gestures;
+    ObjectSelection objects;
+    SettingsCursor cursor;
+    TextEntry textEntry;
 };
 
 }  // namespace zam

@@ -1,6 +1,6 @@
 #include "editor-title.hpp"
 
-#include "selection-labels.hpp"
+#include "row-descriptors.hpp"
 
 namespace zam {
 
@@ -13,11 +13,11 @@ std::string selectionLabel(const EditorCore& core) {
         }
         return {};
     case EditorMode::Objects:
-        return std::string(objectToolName(session.objectTool));
+        return std::string(objectToolName(session.objects.objectTool));
     case EditorMode::Rules:
-        return std::string(ruleRowLabel(session.ruleRow));
+        return std::string(ruleRowLabel(session.cursor.ruleRow));
     case EditorMode::GG:
-        return ggRowLabel(session.ggRow);
+        return ggRowLabel(session.cursor.ggRow);
     }
     return {};
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "selection-labels.hpp"
+#include "row-descriptors.hpp"
 #include "teleport-links.hpp"
 
 namespace zam {

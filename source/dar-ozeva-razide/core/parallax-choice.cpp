@@ -6,8 +6,7 @@
 #include <system_error>
 
 #include "compiled-level-file.hpp"
-#include "document-operations.hpp"
-#include "editor-title.hpp"
+#include "document-edit.hpp"
 #include "file-bytes.hpp"
 #include "file-system-paths.hpp"
 
@@ -25,14 +24,15 @@ void chooseParallax(EditorCore& core, const std::filesystem::path& chosen) {
         throw std::runtime_error("Selected parallax must be a JPEG file");
     }
     const std::filesystem::path absolute = absoluteNormalPath(chosen);
-    recordUndoPoint(core);
-    EditorDocument& document = core.document;
-    document.project.parallaxPath = absolute;
-    document.level.parallaxJpeg = bytes;
-    document.parallaxCopy = shareBytes(std::move(bytes));
-    document.level.config.rules.parallax = true;
-    document.modified = true;
-    refreshTitle(core, "parallax selected");
+    EditStep step;
+    step.status = "parallax selected";
+    editDocument(core, step, [&] {
+        EditorDocument& document = core.document;
+        document.project.parallaxPath = absolute;
+        document.level.parallaxJpeg = bytes;
+        document.parallaxCopy = shareBytes(std::move(bytes));
+        document.level.config.rules.parallax = true;
+    });
 }
 
 }  // namespace zam

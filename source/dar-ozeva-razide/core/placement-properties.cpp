@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "selection-labels.hpp"
+#include "row-descriptors.hpp"
 #include "teleport-links.hpp"
 
 namespace zam {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document-operations.hpp"
+#include "document-edit.hpp"
 #include "editor-title.hpp"
 
 namespace zam {
@@ -31,28 +31,40 @@ OverlayRect stampBrush(CompiledLevel& level, MapCell centre, int brushSize, std:
     return {left, top, right - left, bottom - top};
 }
 
+namespace {
+
+// One stamp of the selected index at a cell; its undo point is the stroke's. The modified flag is set
+// even when every cell already held the index: painting is an edit whatever it changed.
+OverlayRect stampAt(EditorCore& core, MapCell cell, const EditStep& step) {
+    OverlayRect refreshed;
+    editDocument(core, step, [&] {
+        CompiledLevel& level = core.document.level;
+        const OverlayRect changed = stampBrush(level, cell, core.session.brushSize, core.session.selectedAttribute);
+        refreshed = refreshOverlay(core.overlay, level, core.session.overlayOpacity, changed);
+    });
+    return refreshed;
+}
+
+}  // namespace
+
 bool beginPaintStroke(EditorCore& core, float x, float y, float outputHeight) {
-    if (!cellUnder(core, x, y, outputHeight)) return false;
-    recordUndoPoint(core);
-    core.session.painting = true;
-    paintAt(core, x, y, outputHeight);
+    const auto cell = cellUnder(core, x, y, outputHeight);
+    if (!cell) return false;
+    core.session.gestures.painting = true;
+    stampAt(core, *cell, EditStep{});
     return true;
 }
 
 std::optional<OverlayRect> paintAt(EditorCore& core, float x, float y, float outputHeight) {
     const auto cell = cellUnder(core, x, y, outputHeight);
     if (!cell) return std::nullopt;
-    CompiledLevel& level = core.document.level;
-    const OverlayRect changed = stampBrush(level, *cell, core.session.brushSize, core.session.selectedAttribute);
-    // Set even when every cell already held the index: painting is an edit whatever it changed.
-    core.document.modified = true;
-    const OverlayRect refreshed = refreshOverlay(core.overlay, level, core.session.overlayOpacity, changed);
-    refreshTitle(core, "modified");
-    return refreshed;
+    EditStep strokeContinued;
+    strokeContinued.recordsUndoPoint = false;
+    return stampAt(core, *cell, strokeContinued);
 }
 
 void endPaintStroke(EditorCore& core) {
-    core.session.painting = false;
+    core.session.gestures.painting = false;
 }
 
 bool pickAttribute(EditorCore& core, float x, float y, float outputHeight) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sidebar-layout.hpp"
+#include "sidebar-rows.hpp"
 #include "test-support.hpp"
 #include "toolbar.hpp"
 
@@ -51,8 +51,8 @@ TEST(ToolbarTest, StepAndContextLabelsFollowModeAndRow) {
     EditorCore core = coreWithLevel(LevelMode::Gg);
     for (const Case& c : cases) {
         core.session.editorMode = c.mode;
-        core.session.ruleRow = c.ruleRow;
-        core.session.ggRow = c.ggRow;
+        core.session.cursor.ruleRow = c.ruleRow;
+        core.session.cursor.ggRow = c.ggRow;
         EXPECT_EQ(buttonLabel(core, ToolbarButton::StepMinus), c.minus);
         EXPECT_EQ(buttonLabel(core, ToolbarButton::StepPlus), c.plus);
         EXPECT_EQ(buttonLabel(core, ToolbarButton::Context), c.context);
@@ -68,10 +68,10 @@ TEST(ToolbarTest, ContextLabelNamesTheSelectedGateOrTeleportInObjectsMode) {
     const std::pair<std::optional<std::size_t>, const char*> cases[] = {
         {0, "Linked"}, {1, "Pair"}, {2, "Check"}, {std::nullopt, "Check"}};
     for (const auto& [selected, label] : cases) {
-        core.session.selectedPlacement = selected;
+        core.session.objects.selectedPlacement = selected;
         EXPECT_EQ(buttonLabel(core, ToolbarButton::Context), label);
     }
-    core.session.selectedPlacement = 0;
+    core.session.objects.selectedPlacement = 0;
     core.session.editorMode = EditorMode::Terrain;
     EXPECT_EQ(buttonLabel(core, ToolbarButton::Context), "Check");
 }
@@ -92,35 +92,91 @@ TEST(ToolbarTest, ActiveAndDisabledButtons) {
     EXPECT_FALSE(buttonDisabled(coreWithLevel(LevelMode::Gg), ToolbarButton::GG));
 }
 
-TEST(SidebarLayoutTest, TerrainRowsSpanTheColumnAndTheGapBelowEachRow) {
+// The index of the row under a point in a mode's list scrolled by `scroll`, with `signs` sign records.
+std::optional<std::size_t> rowIndexAt(EditorMode mode, float x, float y, float scroll, std::size_t signs = 3) {
+    EditorCore core = coreWithLevel(LevelMode::Gg);
+    core.document.level.config.gg.signTexts.resize(signs);
+    core.session.editorMode = mode;
+    core.session.cursor.sidebarScroll = scroll;
+    const auto row = rowAt(sidebarList(core), x, y);
+    if (!row) return std::nullopt;
+    return row->index;
+}
+
+TEST(SidebarRowsTest, TerrainRowsSpanTheColumnAndTheGapBelowEachRow) {
+    const auto terrainRowAt = [](float x, float y, float scroll) {
+        return rowIndexAt(EditorMode::Terrain, x, y, scroll);
+    };
     EXPECT_EQ(terrainRowAt(5, 70, 0), std::nullopt);
     EXPECT_EQ(terrainRowAt(305, 70, 0), std::nullopt);
-    EXPECT_EQ(terrainRowAt(8, 66, 0), 0);
-    EXPECT_EQ(terrainRowAt(301.9f, 89.9f, 0), 0);  // in the gap below row 0's 22 pixels
-    EXPECT_EQ(terrainRowAt(100, 90, 0), 1);
+    EXPECT_EQ(terrainRowAt(8, 66, 0), 0u);
+    EXPECT_EQ(terrainRowAt(301.9f, 89.9f, 0), 0u);  // in the gap below row 0's 22 pixels
+    EXPECT_EQ(terrainRowAt(100, 90, 0), 1u);
     EXPECT_EQ(terrainRowAt(100, 65.9f, 0), std::nullopt);
-    EXPECT_EQ(terrainRowAt(100, 66 + 24 * 33, 0), 33);
+    EXPECT_EQ(terrainRowAt(100, 66 + 24 * 33, 0), 33u);
     EXPECT_EQ(terrainRowAt(100, 66 + 24 * 34, 0), std::nullopt);
-    EXPECT_EQ(terrainRowAt(100, 66, 330), 13);  // 330 / 24 = 13.75
+    EXPECT_EQ(terrainRowAt(100, 66, 330), 13u);  // 330 / 24 = 13.75
 }
 
-TEST(SidebarLayoutTest, RuleRowsAreFortyPixelsApart) {
-    EXPECT_EQ(ruleRowAt(100, 66 + 40 * 15 + 39, 0), 15);
-    EXPECT_EQ(ruleRowAt(100, 66 + 40 * 16, 0), std::nullopt);
-    EXPECT_EQ(ruleRowAt(100, 66, 80), 2);
+TEST(SidebarRowsTest, RuleRowsAreFortyPixelsApart) {
+    EXPECT_EQ(rowIndexAt(EditorMode::Rules, 100, 66 + 40 * 15 + 39, 0), 15u);
+    EXPECT_EQ(rowIndexAt(EditorMode::Rules, 100, 66 + 40 * 16, 0), std::nullopt);
+    EXPECT_EQ(rowIndexAt(EditorMode::Rules, 100, 66, 80), 2u);
 }
 
-TEST(SidebarLayoutTest, GgRowsFollowTheHeaderAndDependOnTheSignCount) {
-    EXPECT_EQ(ggRowAt(100, 66, 0, 3), std::nullopt);
-    EXPECT_EQ(ggRowAt(100, 66 + 45.9f, 0, 3), std::nullopt);
-    EXPECT_EQ(ggRowAt(100, 66 + 46, 0, 3), 0u);
-    EXPECT_EQ(ggRowAt(100, 66, 46, 3), 0u);  // scrolled past the header
-    EXPECT_EQ(ggRowAt(100, 112 + 48 * 12, 0, 3), 12u);
-    EXPECT_EQ(ggRowAt(100, 112 + 48 * 13, 0, 3), std::nullopt);
-    EXPECT_EQ(ggRowAt(5, 200, 0, 3), std::nullopt);
+TEST(SidebarRowsTest, GgRowsFollowTheHeaderAndDependOnTheSignCount) {
+    const auto ggRowAt = [](float x, float y, float scroll) { return rowIndexAt(EditorMode::GG, x, y, scroll, 3); };
+    EXPECT_EQ(ggRowAt(100, 66, 0), std::nullopt);
+    EXPECT_EQ(ggRowAt(100, 66 + 45.9f, 0), std::nullopt);
+    EXPECT_EQ(ggRowAt(100, 66 + 46, 0), 0u);
+    EXPECT_EQ(ggRowAt(100, 66, 46), 0u);  // scrolled past the header
+    EXPECT_EQ(ggRowAt(100, 112 + 48 * 12, 0), 12u);
+    EXPECT_EQ(ggRowAt(100, 112 + 48 * 13, 0), std::nullopt);
+    EXPECT_EQ(ggRowAt(5, 200, 0), std::nullopt);
 }
 
-TEST(SidebarLayoutTest, ScrollingStaysWithinTheContent) {
+// Drawing and pressing use the same rectangles: every drawn band is pressed as its own row, in every
+// list, scrolled or not; and the lines below the rows stand where the lists end.
+TEST(SidebarRowsTest, EachRowIsPressedWhereItIsDrawnAndTheHintsFollowTheRows) {
+    struct Case {
+        EditorMode mode;
+        std::size_t rows;
+        float lastHintY;  // unscrolled
+        float contentHeight;
+    };
+    const Case cases[] = {
+        {EditorMode::Terrain, 34, 0, 836},
+        {EditorMode::Objects, 9, 602 + 14, 752},
+        {EditorMode::Rules, 16, 714, 670},
+        {EditorMode::GG, 39, 112 + 1880, 48 * 39 + 46 + 36},
+    };
+    for (const Case& c : cases) {
+        for (const float scroll : {0.0f, 100.0f}) {
+            EditorCore core = coreWithLevel(LevelMode::Gg);
+            core.document.level.config.gg.signTexts.resize(16);
+            core.session.editorMode = c.mode;
+            core.session.cursor.sidebarScroll = scroll;
+            const SidebarList list = sidebarList(core);
+            ASSERT_EQ(list.rows.size(), c.rows) << static_cast<int>(c.mode);
+            EXPECT_FLOAT_EQ(list.contentHeight, c.contentHeight) << static_cast<int>(c.mode);
+            if (c.lastHintY > 0) {
+                EXPECT_FLOAT_EQ(list.lines.back().y, c.lastHintY - scroll);
+            }
+            for (const SidebarRow& row : list.rows) {
+                EXPECT_EQ(row.rect.x, 8);
+                EXPECT_EQ(row.rect.width, 294);
+                EXPECT_LE(row.band, row.rect.height);
+                const float middle = row.rect.y + row.band / 2;
+                if (middle < 66) continue;  // under the toolbar's edge: shown but not pressed
+                const auto pressed = rowAt(list, 150, middle);
+                ASSERT_TRUE(pressed) << static_cast<int>(c.mode) << " row " << row.index;
+                EXPECT_EQ(pressed->index, row.index);
+            }
+        }
+    }
+}
+
+TEST(SidebarRowsTest, ScrollingStaysWithinTheContent) {
     // A 600-pixel window shows 506 pixels of list: the Terrain list scrolls at most 836 - 506.
     EXPECT_FLOAT_EQ(scrolledSidebar(0, -1, 836, 600), 56);
     EXPECT_FLOAT_EQ(scrolledSidebar(300, -1, 836, 600), 330);
@@ -132,9 +188,9 @@ TEST(SidebarLayoutTest, ScrollingStaysWithinTheContent) {
     core.session.editorMode = EditorMode::GG;
     core.document.level.config.gg.signTexts.resize(16);
     EXPECT_EQ(ggRowCount(16), 39u);
-    EXPECT_FLOAT_EQ(sidebarContentHeight(core), 48 * 39 + 46 + 36);
+    EXPECT_FLOAT_EQ(sidebarList(core).contentHeight, 48 * 39 + 46 + 36);
     core.session.editorMode = EditorMode::Rules;
-    EXPECT_FLOAT_EQ(sidebarContentHeight(core), 670);
+    EXPECT_FLOAT_EQ(sidebarList(core).contentHeight, 670);
 }
 
 }  // namespace

@@ -1,35 +1,23 @@
 #include "toolbar.hpp"
 
+#include "row-descriptors.hpp"
+
 namespace zam {
 
 namespace {
 
-bool isGgLevel(const EditorCore& core) {
-    return core.document.level.config.mode == LevelMode::Gg;
-}
-
 std::optional<PlacementKind> selectedKind(const EditorCore& core) {
-    const auto& selected = core.session.selectedPlacement;
+    const auto& selected = core.session.objects.selectedPlacement;
     const auto& placements = core.document.level.placements;
     if (!selected || *selected >= placements.size()) return std::nullopt;
     return static_cast<PlacementKind>(placements[*selected].kind);
 }
 
 std::string_view stepLabel(const EditorCore& core, bool plus) {
-    const EditorSession& session = core.session;
-    switch (session.editorMode) {
-        case EditorMode::Terrain:
-            return plus ? "Opacity +" : "Opacity -";
-        case EditorMode::Rules:
-            if (session.ruleRow == 0 || session.ruleRow == 1) return "Edit";
-            if (session.ruleRow == 2) return plus ? "Choose" : "Clear";
-            break;
-        case EditorMode::GG:
-            if (session.ggRow > 6) return "Edit";
-            break;
-        case EditorMode::Objects:
-            break;
-    }
+    if (core.session.editorMode == EditorMode::Terrain) return plus ? "Opacity +" : "Opacity -";
+    const auto kind = selectedSettingKind(core);
+    if (kind == RowKind::Text) return "Edit";
+    if (kind == RowKind::Picture) return plus ? "Choose" : "Clear";
     return plus ? "Value +" : "Value -";
 }
 

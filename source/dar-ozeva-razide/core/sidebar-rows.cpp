@@ -1,0 +1,132 @@
+#include "sidebar-rows.hpp"
+
+#include <algorithm>
+
+#include "attribute-palette.hpp"
+
+namespace zam {
+
+namespace {
+
+constexpr float scrollPerNotch = 56.0f;
+// Below the last row: the Terrain list ends with a margin, the Rules and GG lists with a hint line
+// and a margin.
+constexpr float terrainListEnd = 20.0f;
+constexpr float ruleListEnd = 30.0f;
+constexpr float ggListEnd = 36.0f;
+constexpr float hintGap = 8.0f;        // from the last Rules or GG row to its hint
+constexpr float objectHintGap = 14.0f;  // from the last object palette row to the first hint
+constexpr float lineHeight = 16.0f;
+constexpr float hintLineHeight = 14.0f;
+
+float scrollOf(const EditorCore& core) {
+    return core.session.cursor.sidebarScroll;
+}
+
+// Appends `count` rows stacked by `stack` and scrolled by `scroll`; returns the bottom of the last one
+// before scrolling.
+template <typename Fill>
+float stackRows(SidebarList& list, const RowStack& stack, float scroll, std::size_t count, Fill fill) {
+    for (std::size_t index = 0; index < count; ++index) {
+        SidebarRow row;
+        row.index = index;
+        row.rect = {sidebarRowLeft, stack.top - scroll + stack.pitch * static_cast<float>(index), sidebarRowWidth,
+                    stack.pitch};
+        row.band = stack.band;
+        fill(row);
+        list.rows.push_back(std::move(row));
+    }
+    return stack.top + stack.pitch * static_cast<float>(count);
+}
+
+float heightBelowTop(float bottom, float end) {
+    return bottom - sidebarListTop + end;
+}
+
+}  // namespace
+
+SidebarList terrainList(const EditorCore& core) {
+    SidebarList list;
+    const float scroll = scrollOf(core);
+    const float bottom = stackRows(list, terrainRowStack, scroll, paletteSize, [&](SidebarRow& row) {
+        row.kind = RowKind::Attribute;
+        row.label = std::string(attributePalette()[row.index].name);
+        row.selected = row.index == core.session.selectedAttribute;
+    });
+    list.contentHeight = heightBelowTop(bottom, terrainListEnd);
+    return list;
+}
+
+SidebarList objectList(const EditorCore& core) {
+    SidebarList list;
+    const float scroll = scrollOf(core);
+    const float bottom = stackRows(list, objectToolRowStack, scroll, objectToolCount, [&](SidebarRow& row) {
+        row.kind = objectToolRows[row.index].kind;
+        row.label = std::string(objectToolRows[row.index].label);
+        row.selected = row.index == core.session.objects.objectTool;
+    });
+    const float hints = bottom + objectHintGap - scroll;
+    list.lines.push_back({10, hints, "CLICK: ADD / SELECT", LineStyle::Hint});
+    list.lines.push_back({10, hints + hintLineHeight, "DRAG: MOVE   DEL: DELETE", LineStyle::Hint});
+    list.contentHeight = objectListContentHeight;
+    return list;
+}
+
+SidebarList ruleList(const EditorCore& core) {
+    SidebarList list;
+    const float scroll = scrollOf(core);
+    const float bottom = stackRows(list, ruleRowStack, scroll, ruleRows.size(), [&](SidebarRow& row) {
+        const RowDescriptor& descriptor = ruleRows[row.index];
+        row.kind = descriptor.kind;
+        row.label = std::string(descriptor.label);
+        if (descriptor.valueText) row.value = descriptor.valueText(core, row.index);
+        row.selected = static_cast<int>(row.index) == core.session.cursor.ruleRow;
+    });
+    list.lines.push_back({10, bottom + hintGap - scroll, "+/- OR UP/DOWN: CHANGE", LineStyle::Hint});
+    list.contentHeight = heightBelowTop(bottom, ruleListEnd);
+    return list;
+}
+
+SidebarList ggList(const EditorCore& core) {
+    SidebarList list;
+    const float scroll = scrollOf(core);
+    list.lines.push_back({12, sidebarListTop - scroll, "RUNTIME PROCEDURAL TERRAIN", LineStyle::Heading});
+    list.lines.push_back({12, sidebarListTop - scroll + lineHeight, "CANVAS = CONSTRAINT MAP", LineStyle::Hint});
+    const std::size_t count = ggRowCount(core.document.level.config.gg.signTexts.size());
+    const float bottom = stackRows(list, ggRowStack, scroll, count, [&](SidebarRow& row) {
+        const RowDescriptor& descriptor = ggRowDescriptor(row.index);
+        row.kind = descriptor.kind;
+        row.label = ggRowLabel(row.index);
+        if (descriptor.valueText) row.value = descriptor.valueText(core, row.index);
+        row.selected = row.index == core.session.cursor.ggRow;
+    });
+    list.lines.push_back({10, bottom + hintGap - scroll, "CTRL+N: NEW THEME  P: PREVIEW", LineStyle::Hint});
+    list.contentHeight = heightBelowTop(bottom, ggListEnd);
+    return list;
+}
+
+SidebarList sidebarList(const EditorCore& core) {
+    switch (core.session.editorMode) {
+        case EditorMode::Terrain: return terrainList(core);
+        case EditorMode::Objects: return objectList(core);
+        case EditorMode::Rules: return ruleList(core);
+        case EditorMode::GG: return ggList(core);
+    }
+    return {};
+}
+
+std::optional<SidebarRow> rowAt(const SidebarList& list, float x, float y) {
+    if (y < sidebarListTop) return std::nullopt;
+    for (const SidebarRow& row : list.rows) {
+        const ScreenRect& r = row.rect;
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return row;
+    }
+    return std::nullopt;
+}
+
+float scrolledSidebar(float scroll, float amount, float contentHeight, float outputHeight) {
+    const float largest = std::max(0.0f, contentHeight - (outputHeight - sidebarListTop - statusBarHeight));
+    return std::clamp(scroll - scrollPerNotch * amount, 0.0f, largest);
+}
+
+}  // namespace zam
