@@ -60,7 +60,7 @@ void timeSteps(benchmark::State& state, EditorCore& core, Step step) {
 
 void BM_RuleStep(benchmark::State& state) {
     EditorCore core = bigCore();
-    core.session.ruleRow = 4;
+    core.session.cursor.ruleRow = 4;
     timeSteps(state, core, [](EditorCore& c, int d) { stepRule(c, d); });
 }
 BENCHMARK(BM_RuleStep)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);

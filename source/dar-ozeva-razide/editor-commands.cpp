@@ -5,6 +5,7 @@
 #include "object-editing.hpp"
 #include "session-commands.hpp"
 #include "terrain-painting.hpp"
+#include "text-entry.hpp"
 
 namespace zam {
 

@@ -2,7 +2,6 @@
 
 #include "editor-commands.hpp"
 #include "editor-state.hpp"
-#include "row-descriptors.hpp"
 #include "sidebar-rows.hpp"
 #include "toolbar.hpp"
 
@@ -75,7 +74,9 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     }
     if (key == SDL_SCANCODE_P) return isGgLevel(core) ? plainAction(ActionKind::Preview) : EditorAction{};
     if (key == SDL_SCANCODE_RETURN) {
-        return selectedSettingKind(core) == RowKind::Text ? stepInMode(core, 1) : EditorAction{};
+        const auto kind = selectedSettingKind(core);
+        const bool text = kind == SettingKind::Text || kind == SettingKind::SignLine;
+        return text ? stepInMode(core, 1) : EditorAction{};
     }
     const bool up = key == SDL_SCANCODE_UP || event.key == SDLK_UP;
     const bool down = key == SDL_SCANCODE_DOWN || event.key == SDLK_DOWN;

@@ -57,7 +57,7 @@ void drawRowContents(SDL_Renderer* renderer, EditorMode mode, const SidebarRow& 
         case RowKind::Property:
             drawText(renderer, 14, top, row.label, text);
             return;
-        default:
+        case RowKind::Setting:
             break;
     }
     const bool gg = mode == EditorMode::GG;

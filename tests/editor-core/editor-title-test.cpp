@@ -2,7 +2,7 @@
 
 #include "editor-fixture.hpp"
 #include "editor-title.hpp"
-#include "row-descriptors.hpp"
+#include "selection-labels.hpp"
 #include "truncate-text.hpp"
 
 namespace zam {

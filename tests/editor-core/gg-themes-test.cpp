@@ -58,7 +58,7 @@ TEST_F(ThemeCreation, TheTypedNameKeepsLettersAndDigitsAndBecomesTheLevelsTheme)
     EXPECT_EQ(themes, (std::vector<std::string>{"mycave2", "rock"}));
     EXPECT_EQ(core.document.level.config.gg.theme, "mycave2");
     EXPECT_TRUE(core.document.modified);
-    EXPECT_EQ(core.session.textEntry, TextEntryKind::None);
+    EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
     EXPECT_TRUE(core.title.ends_with(" - theme scaffold created"));
 
     ASSERT_TRUE(undo(core));
@@ -88,8 +88,8 @@ TEST_F(ThemeCreation, AFailureLeavesTheEntryOpenAndTheDocumentUnchanged) {
         type(c.typed);
         const LevelConfig before = core.document.level.config;
         EXPECT_EQ(errorOf([&] { createTheme(core, root.path); }), c.message) << c.typed;
-        EXPECT_EQ(core.session.textEntry, TextEntryKind::ThemeName);
-        EXPECT_EQ(core.session.textBuffer, c.typed);
+        EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::ThemeName);
+        EXPECT_EQ(core.session.textEntry.buffer, c.typed);
         EXPECT_EQ(core.document.level.config, before);
         EXPECT_TRUE(core.document.undo.undoStack.empty());
         EXPECT_FALSE(core.document.modified);

@@ -26,7 +26,7 @@ TEST(RuleStepping, SteppingBackToTheSavedValueClearsTheModifiedFlag) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 12);
     core.session.editorMode = EditorMode::Rules;
-    core.session.ruleRow = 6;  // Water red
+    core.session.cursor.ruleRow = 6;  // Water red
     const std::uint8_t saved = core.document.level.config.rules.waterRgb[0];
 
     EXPECT_EQ(stepRule(core, +1), Effect::ChangeConfig);
@@ -45,7 +45,7 @@ TEST(RuleStepping, SteppingBackToTheSavedValueClearsTheModifiedFlag) {
 TEST(RuleStepping, AStepThatChangesNothingRecordsNoUndoPoint) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 12);
-    core.session.ruleRow = 4;  // Civilians
+    core.session.cursor.ruleRow = 4;  // Civilians
     core.document.level.config.rules.civilians = 0;
     const std::string title = core.title;
     EXPECT_EQ(stepRule(core, -1), Effect::None);
@@ -60,7 +60,7 @@ TEST(RuleStepping, TheParallaxSwitchGivesBackTheSamePictureBytes) {
     const Bytes picture = core.document.level.parallaxJpeg;
     ASSERT_FALSE(picture.empty());
     ASSERT_TRUE(core.document.level.config.rules.parallax);
-    core.session.ruleRow = 3;
+    core.session.cursor.ruleRow = 3;
 
     stepRule(core, +1);
     EXPECT_FALSE(core.document.level.config.rules.parallax);
@@ -77,7 +77,7 @@ TEST(RuleStepping, TheParallaxSwitchGivesBackTheSamePictureBytes) {
 TEST(RuleStepping, WithoutAnyPictureTheParallaxCannotBeSwitchedOn) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 12);
-    core.session.ruleRow = 3;
+    core.session.cursor.ruleRow = 3;
     EXPECT_EQ(stepRule(core, +1), Effect::None);
     EXPECT_FALSE(core.document.level.config.rules.parallax);
     EXPECT_EQ(undoDepth(core), 0u);
@@ -86,7 +86,7 @@ TEST(RuleStepping, WithoutAnyPictureTheParallaxCannotBeSwitchedOn) {
 TEST(RuleStepping, ClearingTheParallaxEmptiesPathPictureAndRuleAsOneUndoStep) {
     test::TempDir dir;
     EditorCore core = openWithParallax(dir);
-    core.session.ruleRow = 2;
+    core.session.cursor.ruleRow = 2;
     const DocumentSnapshot before = takeSnapshot(core.document);
     const std::string title = core.title;
 
@@ -108,7 +108,7 @@ TEST(RuleStepping, ClearingTheParallaxEmptiesPathPictureAndRuleAsOneUndoStep) {
 TEST(RuleStepping, ChoosingAPictureIsLeftToTheWindowAndChangesNothing) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 12);
-    core.session.ruleRow = 2;
+    core.session.cursor.ruleRow = 2;
     EXPECT_EQ(stepRule(core, +1), Effect::ChooseParallax);
     EXPECT_EQ(undoDepth(core), 0u);
     EXPECT_FALSE(core.document.modified);
@@ -118,10 +118,10 @@ TEST(RuleStepping, TextRowsOpenTheEntryOnTheCurrentText) {
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 12);
     core.document.level.config.email = "ann@example.org";
-    core.session.ruleRow = 1;
+    core.session.cursor.ruleRow = 1;
     EXPECT_EQ(stepRule(core, -1), Effect::BeginTextEntry);
-    EXPECT_EQ(core.session.textEntry, TextEntryKind::Email);
-    EXPECT_EQ(core.session.textBuffer, "ann@example.org");
+    EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::Email);
+    EXPECT_EQ(core.session.textEntry.buffer, "ann@example.org");
     EXPECT_EQ(undoDepth(core), 0u);
 }
 
@@ -143,25 +143,25 @@ TEST(GgStepping, FewerSignRecordsMoveASelectionPastTheEndToTheLastRow) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 10, 10);
     core.document.level.config.gg.signTexts.resize(3);
-    core.session.ggRow = 12;  // sign 3, line 2
+    core.session.cursor.ggRow = 12;  // sign 3, line 2
     applySettingStep(core, planGgStep(6, -1, core.document.level.config, {}));
     EXPECT_EQ(core.document.level.config.gg.signTexts.size(), 2u);
-    EXPECT_EQ(core.session.ggRow, 10u);
+    EXPECT_EQ(core.session.cursor.ggRow, 10u);
 
-    core.session.ggRow = 6;
+    core.session.cursor.ggRow = 6;
     EXPECT_EQ(stepGgSetting(core, -1, {}), Effect::ChangeConfig);
-    EXPECT_EQ(core.session.ggRow, 6u) << "a selection still in the list stays";
+    EXPECT_EQ(core.session.cursor.ggRow, 6u) << "a selection still in the list stays";
 }
 
 TEST(GgStepping, SignLineRowsOpenTheEntryForTheirRecord) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 10, 10);
     core.document.level.config.gg.signTexts = {{"a", "b"}, {"North", "Exit"}};
-    core.session.ggRow = 10;
+    core.session.cursor.ggRow = 10;
     EXPECT_EQ(stepGgSetting(core, +1, {}), Effect::BeginTextEntry);
-    EXPECT_EQ(core.session.textEntry, TextEntryKind::SignSecondLine);
-    EXPECT_EQ(core.session.textSignIndex, 1u);
-    EXPECT_EQ(core.session.textBuffer, "Exit");
+    EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::SignSecondLine);
+    EXPECT_EQ(core.session.textEntry.signIndex, 1u);
+    EXPECT_EQ(core.session.textEntry.buffer, "Exit");
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_F(EntryFixture, BeginningCopiesTheTargetText) {
                           Case{TextEntryKind::SignSecondLine, 1, "Exit", 1},
                           Case{TextEntryKind::SignFirstLine, 5, "left over", 5},
                           Case{TextEntryKind::ThemeName, 0, "", 0}}) {
-        core.session.textBuffer = "left over";
+        core.session.textEntry.buffer = "left over";
         beginTextEntry(core, c.kind, c.signIndex);
-        EXPECT_EQ(core.session.textEntry, c.kind);
-        EXPECT_EQ(core.session.textBuffer, c.buffer);
-        EXPECT_EQ(core.session.textSignIndex, c.textSignIndex);
+        EXPECT_EQ(core.session.textEntry.kind, c.kind);
+        EXPECT_EQ(core.session.textEntry.buffer, c.buffer);
+        EXPECT_EQ(core.session.textEntry.signIndex, c.textSignIndex);
     }
     EXPECT_TRUE(core.document.undo.undoStack.empty());
 }
@@ -107,14 +107,14 @@ TEST_F(EntryFixture, TypingFollowsTheLimitOfTheOpenKind) {
     EXPECT_TRUE(appendText(core, fourteen));
     EXPECT_TRUE(appendText(core, eAcute));
     EXPECT_FALSE(appendText(core, "x"));
-    EXPECT_EQ(core.session.textBuffer, fourteen + eAcute);
+    EXPECT_EQ(core.session.textEntry.buffer, fourteen + eAcute);
     backspaceText(core);
-    EXPECT_EQ(core.session.textBuffer, fourteen);
+    EXPECT_EQ(core.session.textEntry.buffer, fourteen);
 
     beginTextEntry(core, TextEntryKind::Maker);
     EXPECT_TRUE(appendText(core, std::string(124, 'x')));
     EXPECT_FALSE(appendText(core, "yz"));
-    EXPECT_EQ(utf8Length(core.session.textBuffer), 127u);
+    EXPECT_EQ(utf8Length(core.session.textEntry.buffer), 127u);
 }
 
 TEST_F(EntryFixture, CommittingAChangedTextIsOneUndoableEdit) {
@@ -124,8 +124,8 @@ TEST_F(EntryFixture, CommittingAChangedTextIsOneUndoableEdit) {
     EXPECT_TRUE(commitTextEntry(core));
     EXPECT_EQ(core.document.level.config.gg.signTexts[0].second, "Gate!");
     EXPECT_TRUE(core.document.modified);
-    EXPECT_EQ(core.session.textEntry, TextEntryKind::None);
-    EXPECT_EQ(core.session.textBuffer, "Gate!") << "the buffer stays until the next entry";
+    EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
+    EXPECT_EQ(core.session.textEntry.buffer, "Gate!") << "the buffer stays until the next entry";
     EXPECT_TRUE(core.title.ends_with(" - modified"));
     EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
     EXPECT_TRUE(core.session.ggPreviewStale);
@@ -141,7 +141,7 @@ TEST_F(EntryFixture, CommittingAnUnchangedTextRecordsNothing) {
         EXPECT_FALSE(commitTextEntry(core));
         EXPECT_EQ(core.document.modified, modified);
         EXPECT_TRUE(core.document.undo.undoStack.empty());
-        EXPECT_EQ(core.session.textEntry, TextEntryKind::None);
+        EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
         EXPECT_TRUE(core.title.ends_with(modified ? " - modified" : " - ready"));
     }
 }
@@ -153,7 +153,7 @@ TEST_F(EntryFixture, ASignLineWhoseRecordIsGoneStoresNothing) {
     const LevelConfig before = core.document.level.config;
     EXPECT_FALSE(commitTextEntry(core));
     EXPECT_EQ(core.document.level.config, before);
-    EXPECT_EQ(core.session.textEntry, TextEntryKind::None);
+    EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
     EXPECT_TRUE(core.document.undo.undoStack.empty());
 }
 
@@ -163,8 +163,8 @@ TEST_F(EntryFixture, CancellingStoresNothingAndEmptiesTheBuffer) {
     const LevelConfig before = core.document.level.config;
     cancelTextEntry(core);
     EXPECT_EQ(core.document.level.config, before);
-    EXPECT_EQ(core.session.textEntry, TextEntryKind::None);
-    EXPECT_TRUE(core.session.textBuffer.empty());
+    EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
+    EXPECT_TRUE(core.session.textEntry.buffer.empty());
     EXPECT_FALSE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - ready"));
 }

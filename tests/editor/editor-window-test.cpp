@@ -10,7 +10,7 @@
 #include "input-events.hpp"
 #include "main-loop.hpp"
 #include "project-creation.hpp"
-#include "row-descriptors.hpp"
+#include "selection-labels.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -7,7 +7,7 @@
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
 #include "project-file.hpp"
-#include "row-descriptors.hpp"
+#include "selection-labels.hpp"
 
 namespace zam {
 

@@ -1,6 +1,6 @@
 #include "editor-title.hpp"
 
-#include "row-descriptors.hpp"
+#include "selection-labels.hpp"
 
 namespace zam {
 

@@ -37,14 +37,14 @@ std::vector<std::string> scanThemes(const fs::path& directory, const std::string
 }
 
 std::vector<std::string> createTheme(EditorCore& core, const fs::path& resourceRoot) {
-    const std::string name = editorThemeName(core.session.textBuffer);
+    const std::string name = editorThemeName(core.session.textEntry.buffer);
     const fs::path directory = themesDirectory(resourceRoot);
     if (createThemeScaffold(directory, name).alreadyExisted) throw std::runtime_error(std::string(themeExistsMessage));
     std::vector<std::string> themes = scanThemes(directory, core.document.level.config.gg.theme);
     recordUndoPoint(core);
     core.document.level.config.gg.theme = name;
     core.document.modified = true;
-    core.session.textEntry = TextEntryKind::None;
+    core.session.textEntry.kind = TextEntryKind::None;
     refreshTitle(core, "theme scaffold created");
     return themes;
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "row-descriptors.hpp"
+#include "selection-labels.hpp"
 #include "teleport-links.hpp"
 
 namespace zam {

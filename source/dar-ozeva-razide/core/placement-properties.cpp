@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "row-descriptors.hpp"
+#include "selection-labels.hpp"
 #include "teleport-links.hpp"
 
 namespace zam {

@@ -88,9 +88,4 @@ void endLeftGesture(EditorCore& core) {
     core.session.gestures.dragUndoTaken = false;
 }
 
-void cancelTextEntry(EditorCore& core) {
-    core.session.textEntry.kind = TextEntryKind::None;
-    core.session.textEntry.buffer.clear();
-}
-
 }  // namespace zam

@@ -34,7 +34,4 @@ void endPanning(EditorCore& core);
 // The left button's release: ends a stroke or a drag.
 void endLeftGesture(EditorCore& core);
 
-// Closes the text entry without applying it.
-void cancelTextEntry(EditorCore& core);
-
 }  // namespace zam

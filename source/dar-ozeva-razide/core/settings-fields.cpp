@@ -170,7 +170,7 @@ std::vector<SettingRow> ruleRows(const LevelConfig& config, const std::filesyste
     return rows;
 }
 
-std::size_t ggRowCount(const LevelConfig& config) { return ggFixedRowCount + 2 * config.gg.signTexts.size(); }
+std::size_t ggRowCount(const LevelConfig& config) { return ggRowCount(config.gg.signTexts.size()); }
 
 std::vector<SettingRow> ggRows(const LevelConfig& config) {
     std::vector<SettingRow> rows;

@@ -35,7 +35,7 @@ SettingEffect applySettingStep(EditorCore& core, SettingStep step) {
         followParallaxRule(document);
         // Fewer sign records leave fewer GG rows; the selection stays on one of them.
         const std::size_t rows = ggRowCount(document.level.config);
-        if (core.session.ggRow >= rows) core.session.ggRow = rows - 1;
+        if (core.session.cursor.ggRow >= rows) core.session.cursor.ggRow = rows - 1;
         document.modified = differsFromSaved(document);
         refreshTitle(core, neutralStatus(core));
         break;
@@ -57,12 +57,12 @@ SettingEffect applySettingStep(EditorCore& core, SettingStep step) {
 
 SettingEffect stepRule(EditorCore& core, int d) {
     const EditorDocument& document = core.document;
-    return applySettingStep(core, planRuleStep(core.session.ruleRow, d, document.level.config,
+    return applySettingStep(core, planRuleStep(core.session.cursor.ruleRow, d, document.level.config,
                                                document.project.parallaxPath, !bytesOf(document.parallaxCopy).empty()));
 }
 
 SettingEffect stepGgSetting(EditorCore& core, int d, std::span<const std::string> themes) {
-    return applySettingStep(core, planGgStep(core.session.ggRow, d, core.document.level.config, themes));
+    return applySettingStep(core, planGgStep(core.session.cursor.ggRow, d, core.document.level.config, themes));
 }
 
 }  // namespace zam

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "attribute-palette.hpp"
+#include "selection-labels.hpp"
 
 namespace zam {
 
@@ -43,6 +44,13 @@ float heightBelowTop(float bottom, float end) {
     return bottom - sidebarListTop + end;
 }
 
+// The values are shown once the settings can be edited.
+void settingRow(SidebarRow& row, const SettingRow& setting) {
+    row.kind = RowKind::Setting;
+    row.setting = setting.kind;
+    row.label = setting.label;
+}
+
 }  // namespace
 
 SidebarList terrainList(const EditorCore& core) {
@@ -61,8 +69,8 @@ SidebarList objectList(const EditorCore& core) {
     SidebarList list;
     const float scroll = scrollOf(core);
     const float bottom = stackRows(list, objectToolRowStack, scroll, objectToolCount, [&](SidebarRow& row) {
-        row.kind = objectToolRows[row.index].kind;
-        row.label = std::string(objectToolRows[row.index].label);
+        row.kind = RowKind::ObjectTool;
+        row.label = std::string(objectToolName(row.index));
         row.selected = row.index == core.session.objects.objectTool;
     });
     const float hints = bottom + objectHintGap - scroll;
@@ -75,11 +83,9 @@ SidebarList objectList(const EditorCore& core) {
 SidebarList ruleList(const EditorCore& core) {
     SidebarList list;
     const float scroll = scrollOf(core);
-    const float bottom = stackRows(list, ruleRowStack, scroll, ruleRows.size(), [&](SidebarRow& row) {
-        const RowDescriptor& descriptor = ruleRows[row.index];
-        row.kind = descriptor.kind;
-        row.label = std::string(descriptor.label);
-        if (descriptor.valueText) row.value = descriptor.valueText(core, row.index);
+    const std::vector<SettingRow> settings = ruleRows(core.document.level.config, core.document.project.parallaxPath);
+    const float bottom = stackRows(list, ruleRowStack, scroll, settings.size(), [&](SidebarRow& row) {
+        settingRow(row, settings[row.index]);
         row.selected = static_cast<int>(row.index) == core.session.cursor.ruleRow;
     });
     list.lines.push_back({10, bottom + hintGap - scroll, "+/- OR UP/DOWN: CHANGE", LineStyle::Hint});
@@ -92,12 +98,9 @@ SidebarList ggList(const EditorCore& core) {
     const float scroll = scrollOf(core);
     list.lines.push_back({12, sidebarListTop - scroll, "RUNTIME PROCEDURAL TERRAIN", LineStyle::Heading});
     list.lines.push_back({12, sidebarListTop - scroll + lineHeight, "CANVAS = CONSTRAINT MAP", LineStyle::Hint});
-    const std::size_t count = ggRowCount(core.document.level.config.gg.signTexts.size());
-    const float bottom = stackRows(list, ggRowStack, scroll, count, [&](SidebarRow& row) {
-        const RowDescriptor& descriptor = ggRowDescriptor(row.index);
-        row.kind = descriptor.kind;
-        row.label = ggRowLabel(row.index);
-        if (descriptor.valueText) row.value = descriptor.valueText(core, row.index);
+    const std::vector<SettingRow> settings = ggRows(core.document.level.config);
+    const float bottom = stackRows(list, ggRowStack, scroll, settings.size(), [&](SidebarRow& row) {
+        settingRow(row, settings[row.index]);
         row.selected = row.index == core.session.cursor.ggRow;
     });
     list.lines.push_back({10, bottom + hintGap - scroll, "CTRL+N: NEW THEME  P: PREVIEW", LineStyle::Hint});
@@ -120,6 +123,23 @@ std::optional<SidebarRow> rowAt(const SidebarList& list, float x, float y) {
     for (const SidebarRow& row : list.rows) {
         const ScreenRect& r = row.rect;
         if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingKind> selectedSettingKind(const EditorCore& core) {
+    const SettingsCursor& cursor = core.session.cursor;
+    const EditorDocument& document = core.document;
+    switch (core.session.editorMode) {
+        case EditorMode::Rules:
+            if (cursor.ruleRow < 0 || cursor.ruleRow >= ruleRowCount) return std::nullopt;
+            return ruleRows(document.level.config, document.project.parallaxPath)[cursor.ruleRow].kind;
+        case EditorMode::GG:
+            if (cursor.ggRow >= ggFixedRowCount) return SettingKind::SignLine;
+            return ggRows(document.level.config)[cursor.ggRow].kind;
+        case EditorMode::Terrain:
+        case EditorMode::Objects:
+            break;
     }
     return std::nullopt;
 }

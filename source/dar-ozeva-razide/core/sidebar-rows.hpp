@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor-core.hpp"
-#include "row-descriptors.hpp"
+#include "settings-fields.hpp"
 #include "view-transform.hpp"
 
 namespace zam {
@@ -35,9 +36,14 @@ inline constexpr RowStack ggRowStack{sidebarListTop + ggListHeader, 48.0f, 42.0f
 // palette, whatever is shown there.
 inline constexpr float objectListContentHeight = 752.0f;
 
+// Which table a row comes from: the attribute palette, the object palette, the selected placement's
+// property slots, or the settings rows of the Rules and GG lists.
+enum class RowKind : std::uint8_t { Attribute, ObjectTool, Property, Setting };
+
 // One row as it stands in the sidebar now (scroll applied).
 struct SidebarRow {
-    RowKind kind = RowKind::Number;
+    RowKind kind = RowKind::Attribute;
+    SettingKind setting = SettingKind::Number;  // what minus and plus do on a Setting row
     std::size_t index = 0;  // in its table: palette index, object tool, property slot, Rules or GG row
     ScreenRect rect;        // where the row is pressed and drawn
     float band = 0.0f;      // the drawn part at the rectangle's top (the selected background)
@@ -75,6 +81,10 @@ SidebarList sidebarList(const EditorCore& core);
 // The row whose rectangle holds the point. Nothing above the list's top (y < 66) is pressed, even where
 // a scrolled row still shows.
 std::optional<SidebarRow> rowAt(const SidebarList& list, float x, float y);
+
+// What minus and plus act on in Rules and GG mode; none in the other modes. Every GG row past the fixed
+// ones is a sign line.
+std::optional<SettingKind> selectedSettingKind(const EditorCore& core);
 
 // The scroll after a wheel step of `amount` (its vertical part): 56 pixels a notch, within the content.
 float scrolledSidebar(float scroll, float amount, float contentHeight, float outputHeight);

@@ -29,7 +29,7 @@ Text* targetIn(Config& config, TextEntryKind kind, std::size_t signIndex) {
 }
 
 void closeTextEntry(EditorCore& core) {
-    core.session.textEntry = TextEntryKind::None;
+    core.session.textEntry.kind = TextEntryKind::None;
     refreshTitle(core, neutralStatus(core));
 }
 
@@ -96,30 +96,30 @@ const std::string* textEntryTarget(const LevelConfig& config, TextEntryKind kind
 
 void beginTextEntry(EditorCore& core, TextEntryKind kind, std::size_t signIndex) {
     EditorSession& session = core.session;
-    session.textEntry = kind;
+    session.textEntry.kind = kind;
     const bool signLine = kind == TextEntryKind::SignFirstLine || kind == TextEntryKind::SignSecondLine;
-    session.textSignIndex = signLine ? signIndex : 0;
+    session.textEntry.signIndex = signLine ? signIndex : 0;
     if (kind == TextEntryKind::ThemeName) {
-        session.textBuffer.clear();
+        session.textEntry.buffer.clear();
     } else if (const std::string* text = textEntryTarget(core.document.level.config, kind, signIndex)) {
-        session.textBuffer = *text;
+        session.textEntry.buffer = *text;
     }
 }
 
 bool appendText(EditorCore& core, std::string_view typed) {
     EditorSession& session = core.session;
-    return appendWithinLimit(session.textBuffer, typed, textEntryLimit(session.textEntry));
+    return appendWithinLimit(session.textEntry.buffer, typed, textEntryLimit(session.textEntry.kind));
 }
 
-void backspaceText(EditorCore& core) { removeLastCharacter(core.session.textBuffer); }
+void backspaceText(EditorCore& core) { removeLastCharacter(core.session.textEntry.buffer); }
 
 bool commitTextEntry(EditorCore& core) {
     const EditorSession& session = core.session;
-    const std::string* target = textEntryTarget(core.document.level.config, session.textEntry, session.textSignIndex);
-    const bool changes = target && *target != session.textBuffer;
+    const std::string* target = textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex);
+    const bool changes = target && *target != session.textEntry.buffer;
     if (changes) {
         recordUndoPoint(core);
-        *textEntryTarget(core.document.level.config, session.textEntry, session.textSignIndex) = session.textBuffer;
+        *textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex) = session.textEntry.buffer;
         core.document.modified = true;
     }
     closeTextEntry(core);
@@ -127,7 +127,7 @@ bool commitTextEntry(EditorCore& core) {
 }
 
 void cancelTextEntry(EditorCore& core) {
-    core.session.textBuffer.clear();
+    core.session.textEntry.buffer.clear();
     closeTextEntry(core);
 }
 

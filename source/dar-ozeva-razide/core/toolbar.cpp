@@ -1,6 +1,6 @@
 #include "toolbar.hpp"
 
-#include "row-descriptors.hpp"
+#include "sidebar-rows.hpp"
 
 namespace zam {
 
@@ -15,10 +15,8 @@ std::optional<PlacementKind> selectedKind(const EditorCore& core) {
 
 std::string_view stepLabel(const EditorCore& core, bool plus) {
     if (core.session.editorMode == EditorMode::Terrain) return plus ? "Opacity +" : "Opacity -";
-    const auto kind = selectedSettingKind(core);
-    if (kind == RowKind::Text) return "Edit";
-    if (kind == RowKind::Picture) return plus ? "Choose" : "Clear";
-    return plus ? "Value +" : "Value -";
+    const StepLabels labels = stepLabels(selectedSettingKind(core).value_or(SettingKind::Number));
+    return plus ? labels.plus : labels.minus;
 }
 
 }  // namespace
