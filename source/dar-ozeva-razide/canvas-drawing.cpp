@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "draw-primitives.hpp"
+#include "placement-drawing.hpp"
 
 namespace zam {
 
-void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures, float outputWidth,
-                float outputHeight) {
+void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures,
+                const SpriteTextures& sprites, float outputWidth, float outputHeight) {
     const SDL_Rect clip{static_cast<int>(sidebarWidth), static_cast<int>(toolbarHeight),
                         static_cast<int>(std::max(outputWidth - sidebarWidth, 0.0f)),
                         static_cast<int>(std::max(outputHeight - toolbarHeight, 0.0f))};
@@ -22,6 +23,7 @@ void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextu
     if (isGgLevel(core) && textures.ggPreview) picture = textures.ggPreview;
     if (session.showVisual && picture) SDL_RenderTexture(renderer, picture, nullptr, &target);
     if (session.showAttributes && textures.overlay) SDL_RenderTexture(renderer, textures.overlay, nullptr, &target);
+    drawPlacements(renderer, core, sprites);
 
     outlineRect(renderer, area.x, area.y, area.width, area.height, {110, 120, 140});
     if (textures.ggPreview && session.ggPreviewStale) {

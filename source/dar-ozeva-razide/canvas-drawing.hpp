@@ -4,12 +4,13 @@
 
 #include "editor-core.hpp"
 #include "editor-state.hpp"
+#include "sprite-textures.hpp"
 
 namespace zam {
 
-// The level picture, the attribute overlay, the level frame and the stale-preview notice, clipped to
-// the canvas of an output of the given size.
-void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures, float outputWidth,
-                float outputHeight);
+// The level picture, the attribute overlay, the placements, the level frame and the stale-preview
+// notice, clipped to the canvas of an output of the given size.
+void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures,
+                const SpriteTextures& sprites, float outputWidth, float outputHeight);
 
 }  // namespace zam

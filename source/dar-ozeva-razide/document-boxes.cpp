@@ -14,7 +14,7 @@
 namespace zam {
 
 bool showValidationBox(EditorState& state, bool forExport) {
-    const Diagnostics findings = editorDiagnostics(state.core.document, findResourceRoot());
+    const Diagnostics findings = editorDiagnostics(state.core.document, findResourceRoot(), loadedSpriteSizes(state.sprites));
     const ValidationReport report = validationReport(findings, forExport);
     const std::string title(validationBoxTitle);
     if (report.asksToExportAnyway) {

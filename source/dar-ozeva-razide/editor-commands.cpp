@@ -57,20 +57,22 @@ void performAction(EditorState& state, const EditorAction& action) {
         case ActionKind::DragStep: dragSelectedPlacement(core, x, y, outputHeight(state)); break;
         case ActionKind::EndLeftGesture: endLeftGesture(core); break;
         case ActionKind::DeletePlacement: deleteSelectedPlacement(core); break;
-        // Stepping objects, rules and GG settings, text entry, object presses, links and pairs, the GG
-        // preview and theme creation are wired with their operations.
-        case ActionKind::StepProperty:
+        case ActionKind::StepProperty: stepProperty(core, action.step); break;
+        case ActionKind::SelectObjectTool: selectObjectTool(core, action.index); break;
+        case ActionKind::PressPropertyRow: pressPropertyRow(core, action.index); break;
+        case ActionKind::ObjectCanvasPress: pressObjectCanvas(core, x, y, outputHeight(state)); break;
+        case ActionKind::SelectPlacementAt: selectPlacementAt(core, x, y); break;
+        case ActionKind::ToggleGateLink: toggleSelectedGateLink(core); break;
+        case ActionKind::StartPairing: startPairing(core); break;
+        // Stepping rules and GG settings, text entry, the GG preview and theme creation are wired with
+        // their operations.
         case ActionKind::StepRule:
         case ActionKind::StepGgSetting:
         case ActionKind::CommitTextEntry:
         case ActionKind::EraseTextCharacter:
         case ActionKind::AppendText:
         case ActionKind::Preview:
-        case ActionKind::LinkOrPair:
         case ActionKind::StartThemeName:
-        case ActionKind::ObjectSidebarPress:
-        case ActionKind::ObjectCanvasPress:
-        case ActionKind::SelectPlacementAt:
             break;
     }
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor-title.hpp"
+#include "resource-root.hpp"
 #include "sdl-failure.hpp"
 #include "stb_image.h"
 #include "window-icon.hpp"
@@ -71,6 +72,7 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     state.core = openEditorCore(projectPath);
     try {
         createWindow(state);
+        state.sprites = loadSprites(state.renderer, findResourceRoot());
         createLayerTextures(state);
         bringWindowUpToDate(state);
     } catch (...) {
@@ -80,6 +82,7 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
 }
 
 void shutdownEditor(EditorState& state) {
+    destroySpriteTextures(state.sprites);
     destroyTexture(state.textures.ggPreview);
     destroyTexture(state.textures.overlay);
     destroyTexture(state.textures.visual);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor-core.hpp"
+#include "sprite-textures.hpp"
 
 namespace zam {
 
@@ -23,6 +24,7 @@ struct EditorState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     LayerTextures textures;
+    SpriteTextures sprites;
     std::string shownTitle;  // what the window shows, to set it only when it changes
 
     EditorState() = default;
@@ -31,15 +33,16 @@ struct EditorState {
 };
 
 // Start-up: loads and builds the project, opens the window (1280 x 800, resizable, at least 1280 x 600)
-// and its renderer with vertical sync, creates the picture and overlay textures, fits the view and
-// sets the title "ready". On failure releases what it created and raises.
+// and its renderer with vertical sync, loads the sprites from the game's installation, creates the
+// picture and overlay textures, fits the view and sets the title "ready". On failure releases what it
+// created and raises.
 void openEditor(EditorState& state, const std::filesystem::path& projectPath);
 
 // Creates the textures of the loaded document for an existing renderer, fills the overlay and fits
 // the view to the window (1280 x 800 without one).
 void createLayerTextures(EditorState& state);
 
-// Releases textures, renderer and window where present and shuts SDL down.
+// Releases sprites, textures, renderer and window where present and shuts SDL down.
 void shutdownEditor(EditorState& state);
 
 // A static texture of a decoded JPEG; raises "Could not decode visual JPEG" or SDL's error text.

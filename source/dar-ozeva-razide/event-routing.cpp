@@ -120,8 +120,8 @@ EditorAction decideToolbar(const EditorCore& core, float x, float y) {
         case ToolbarButton::Context:
             switch (contextAction(core)) {
                 case ContextAction::Preview: return plainAction(ActionKind::Preview);
-                case ContextAction::Link:
-                case ContextAction::Pair: return plainAction(ActionKind::LinkOrPair);
+                case ContextAction::Link: return plainAction(ActionKind::ToggleGateLink);
+                case ContextAction::Pair: return plainAction(ActionKind::StartPairing);
                 case ContextAction::Check: return plainAction(ActionKind::Check);
             }
     }
@@ -129,14 +129,18 @@ EditorAction decideToolbar(const EditorCore& core, float x, float y) {
 }
 
 EditorAction decideSidebarPress(const EditorCore& core, float x, float y) {
-    const EditorMode mode = core.session.editorMode;
-    if (mode == EditorMode::Objects) return pointAction(ActionKind::ObjectSidebarPress, x, y);
     const auto row = rowAt(sidebarList(core), x, y);
     if (!row) return {};
-    switch (mode) {
-        case EditorMode::Terrain: return indexAction(ActionKind::SelectAttribute, row->index);
+    switch (row->kind) {
+        case RowKind::Attribute: return indexAction(ActionKind::SelectAttribute, row->index);
+        case RowKind::ObjectTool: return indexAction(ActionKind::SelectObjectTool, row->index);
+        case RowKind::Property: return indexAction(ActionKind::PressPropertyRow, row->index);
+        case RowKind::Setting: break;
+    }
+    switch (core.session.editorMode) {
         case EditorMode::Rules: return indexAction(ActionKind::SelectRuleRow, row->index);
         case EditorMode::GG: return indexAction(ActionKind::SelectGgRow, row->index);
+        case EditorMode::Terrain:
         case EditorMode::Objects: break;
     }
     return {};

@@ -4,6 +4,7 @@
 
 #include "canvas-drawing.hpp"
 #include "draw-primitives.hpp"
+#include "placement-drawing.hpp"
 #include "sidebar-rows.hpp"
 #include "toolbar.hpp"
 #include "truncate-text.hpp"
@@ -37,7 +38,8 @@ Colour lineColour(LineStyle style) {
 
 // A row's contents by its kind; the row's rectangle places them, and the settings lists differ only in
 // their offsets.
-void drawRowContents(SDL_Renderer* renderer, EditorMode mode, const SidebarRow& row) {
+void drawRowContents(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites,
+                     const SidebarRow& row) {
     const float top = row.rect.y;
     const Colour text = rowTextColour(row.selected);
     switch (row.kind) {
@@ -48,37 +50,41 @@ void drawRowContents(SDL_Renderer* renderer, EditorMode mode, const SidebarRow& 
             drawText(renderer, 34, top + 6, row.label, text);
             return;
         }
-        case RowKind::ObjectTool:
-            // The preview comes with object editing.
-            fillRect(renderer, 14, top + 5, 42, 40, backgroundColour);
-            outlineRect(renderer, 14, top + 5, 42, 40, {74, 82, 98});
+        case RowKind::ObjectTool: {
+            const ScreenRect box{14, top + 5, 42, 40};
+            fillRect(renderer, box.x, box.y, box.width, box.height, backgroundColour);
+            outlineRect(renderer, box.x, box.y, box.width, box.height, {74, 82, 98});
+            drawToolPreview(renderer, core, sprites, row.index, box);
             drawText(renderer, 64, top + 20, row.label, text);
             return;
+        }
         case RowKind::Property:
             drawText(renderer, 14, top, row.label, text);
             return;
         case RowKind::Setting:
             break;
     }
-    const bool gg = mode == EditorMode::GG;
+    const bool gg = core.session.editorMode == EditorMode::GG;
     drawText(renderer, 12, top + (gg ? 6 : 5), row.label, text);
     if (!row.value.empty()) drawText(renderer, 12, top + (gg ? 23 : 18), truncateText(row.value, 34), text);
 }
 
-void drawSidebarList(SDL_Renderer* renderer, EditorMode mode, const SidebarList& list) {
+void drawSidebarList(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites,
+                     const SidebarList& list) {
     for (const SidebarRow& row : list.rows) {
-        if (row.selected) fillRect(renderer, row.rect.x, row.rect.y, row.rect.width, row.band, selectedRowColour);
-        drawRowContents(renderer, mode, row);
+        if (row.selected && row.band > 0)
+            fillRect(renderer, row.rect.x, row.rect.y, row.rect.width, row.band, selectedRowColour);
+        drawRowContents(renderer, core, sprites, row);
     }
     for (const SidebarLine& line : list.lines) drawText(renderer, line.x, line.y, line.text, lineColour(line.style));
 }
 
-void drawSidebar(SDL_Renderer* renderer, const EditorCore& core, float outputHeight) {
+void drawSidebar(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites, float outputHeight) {
     fillRect(renderer, 0, toolbarHeight, sidebarWidth, outputHeight - toolbarHeight, sidebarColour);
     const SDL_Rect clip{0, static_cast<int>(toolbarHeight), static_cast<int>(sidebarWidth),
                         static_cast<int>(std::max(outputHeight - toolbarHeight, 0.0f))};
     SDL_SetRenderClipRect(renderer, &clip);
-    drawSidebarList(renderer, core.session.editorMode, sidebarList(core));
+    drawSidebarList(renderer, core, sprites, sidebarList(core));
     SDL_SetRenderClipRect(renderer, nullptr);
 }
 
@@ -146,7 +152,8 @@ std::string statusBarText(const EditorCore& core) {
            "   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT";
 }
 
-void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures) {
+void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures,
+                   const SpriteTextures& sprites) {
     int width = 0;
     int height = 0;
     SDL_GetRenderOutputSize(renderer, &width, &height);
@@ -154,15 +161,15 @@ void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTe
     const auto outputHeight = static_cast<float>(height);
     setDrawColour(renderer, backgroundColour);
     SDL_RenderClear(renderer);
-    drawSidebar(renderer, core, outputHeight);
-    drawCanvas(renderer, core, textures, outputWidth, outputHeight);
+    drawSidebar(renderer, core, sprites, outputHeight);
+    drawCanvas(renderer, core, textures, sprites, outputWidth, outputHeight);
     drawToolbar(renderer, core, outputWidth);
     drawStatusBar(renderer, core, outputWidth, outputHeight);
     if (core.session.textEntry.kind != TextEntryKind::None) drawTextEntry(renderer, core, outputWidth, outputHeight);
 }
 
 void drawFrame(EditorState& state) {
-    drawInterface(state.renderer, state.core, state.textures);
+    drawInterface(state.renderer, state.core, state.textures, state.sprites);
     SDL_RenderPresent(state.renderer);
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor-core.hpp"
 #include "editor-state.hpp"
+#include "sprite-textures.hpp"
 
 namespace zam {
 
@@ -14,7 +15,8 @@ std::string statusBarText(const EditorCore& core);
 
 // Draws the whole window for the current state, without presenting it: sidebar, canvas, toolbar,
 // status bar and the text entry overlay.
-void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures);
+void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures,
+                   const SpriteTextures& sprites);
 
 // Draws and presents one frame.
 void drawFrame(EditorState& state);

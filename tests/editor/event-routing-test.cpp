@@ -83,6 +83,16 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
          key(SDL_SCANCODE_3), indexAction(ActionKind::SelectPropertyRow, 2)},
         {"Delete without a selection does nothing",
          with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(SDL_SCANCODE_DELETE), {}},
+        {"minus steps the property in Objects", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(SDL_SCANCODE_MINUS), stepAction(ActionKind::StepProperty, -1)},
+        {"Up steps the property up", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(SDL_SCANCODE_UP), stepAction(ActionKind::StepProperty, 1)},
+        {"Down steps the property down", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(SDL_SCANCODE_DOWN), stepAction(ActionKind::StepProperty, -1)},
+        {"5 selects the fifth row, hidden or not", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(SDL_SCANCODE_5), indexAction(ActionKind::SelectPropertyRow, 4)},
+        {"keypad 1 is no row key", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(SDL_SCANCODE_KP_1), {}},
         {"Backspace deletes the selection",
          with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; c.session.objects.selectedPlacement = 0; }),
          key(SDL_SCANCODE_BACKSPACE), plainAction(ActionKind::DeletePlacement)},
@@ -117,7 +127,29 @@ TEST(EventRoutingTest, Presses) {
          press(SDL_BUTTON_LEFT, 100, 100), {}},
         {"last GG row with three signs", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
          press(SDL_BUTTON_LEFT, 100, 112 + 48 * 12), indexAction(ActionKind::SelectGgRow, 12)},
-        {"object palette", objects, press(SDL_BUTTON_LEFT, 100, 100), pointAction(ActionKind::ObjectSidebarPress, 100, 100)},
+        {"object palette", objects, press(SDL_BUTTON_LEFT, 100, 100), indexAction(ActionKind::SelectObjectTool, 0)},
+        {"last object palette row", objects, press(SDL_BUTTON_LEFT, 100, 66 + 58 * 8 + 20),
+         indexAction(ActionKind::SelectObjectTool, 8)},
+        {"below the palette without a selection", objects, press(SDL_BUTTON_LEFT, 100, 680), {}},
+        {"a property row of the selected turret", with(objects, [](EditorCore& c) { c.session.objects.selectedPlacement = 0; }),
+         press(SDL_BUTTON_LEFT, 100, 668 + 24 * 3 + 4), indexAction(ActionKind::PressPropertyRow, 3)},
+        {"Value - steps the property", objects, press(SDL_BUTTON_LEFT, 900, 20), stepAction(ActionKind::StepProperty, -1)},
+        {"Check without a selection in Objects", objects, press(SDL_BUTTON_LEFT, 1200, 20), plainAction(ActionKind::Check)},
+        {"Linked with a selected gate", with(objects, [](EditorCore& c) {
+             c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
+             c.session.objects.selectedPlacement = 0;
+         }),
+         press(SDL_BUTTON_LEFT, 1200, 20), plainAction(ActionKind::ToggleGateLink)},
+        {"Pair with a selected teleport", with(objects, [](EditorCore& c) {
+             c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Teleport);
+             c.session.objects.selectedPlacement = 0;
+         }),
+         press(SDL_BUTTON_LEFT, 1200, 20), plainAction(ActionKind::StartPairing)},
+        {"a selected gate outside Objects mode checks", with(normal, [](EditorCore& c) {
+             c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
+             c.session.objects.selectedPlacement = 0;
+         }),
+         press(SDL_BUTTON_LEFT, 1200, 20), plainAction(ActionKind::Check)},
         {"canvas in Terrain", normal, press(SDL_BUTTON_LEFT, 400, 300), pointAction(ActionKind::BeginPaint, 400, 300)},
         {"canvas in Objects", objects, press(SDL_BUTTON_LEFT, 400, 300),
          pointAction(ActionKind::ObjectCanvasPress, 400, 300)},

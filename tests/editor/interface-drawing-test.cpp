@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "sprite-textures.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -51,6 +52,7 @@ protected:
         if (shot) SDL_DestroySurface(shot);
         for (SDL_Texture* texture : {textures.overlay, textures.visual, textures.ggPreview})
             if (texture) SDL_DestroyTexture(texture);
+        destroySpriteTextures(sprites);
         SDL_DestroyRenderer(renderer);
         SDL_DestroySurface(target);
     }
@@ -62,7 +64,7 @@ protected:
     }
 
     void draw() {
-        drawInterface(renderer, core, textures);
+        drawInterface(renderer, core, textures, sprites);
         if (shot) SDL_DestroySurface(shot);
         shot = SDL_RenderReadPixels(renderer, nullptr);
         ASSERT_NE(shot, nullptr) << SDL_GetError();
@@ -86,6 +88,7 @@ protected:
     SDL_Renderer* renderer = nullptr;
     EditorCore core;
     LayerTextures textures;
+    SpriteTextures sprites;
 };
 
 TEST_F(InterfaceDrawingTest, PanelsButtonsAndStatusBar) {
@@ -230,6 +233,180 @@ TEST_F(InterfaceDrawingTest, TextEntryDimsTheWindowUnderItsPanel) {
     EXPECT_EQ(pixel(396, 390), (Rgb3{105, 120, 140})) << "field outline";
     EXPECT_GT(countInRect(404, 388, 48, 8, {255, 228, 120}), 0) << "entered text and cursor";
     EXPECT_GT(countInRect(396, 352, 80, 8, {225, 232, 240}), 0) << "title";
+}
+
+// Stored pixels of one colour, as the archive holds them (blue, green, red).
+std::string solidBgr(int width, int height, Rgb3 colour) {
+    std::string bgr;
+    for (int i = 0; i < width * height; ++i) {
+        bgr.push_back(static_cast<char>(colour.b));
+        bgr.push_back(static_cast<char>(colour.g));
+        bgr.push_back(static_cast<char>(colour.r));
+    }
+    return bgr;
+}
+
+// A gate graphic of 8 x 2 pixels, its left half `left` and its right half `right`.
+PixelBlock twoToneGate(Rgb3 left, Rgb3 right) {
+    std::string bgr;
+    for (int row = 0; row < 2; ++row) bgr += solidBgr(4, 1, left) + solidBgr(4, 1, right);
+    return convertPlainPixels(bgr, 8, 2);
+}
+
+constexpr Rgb3 red{200, 0, 0};
+constexpr Rgb3 green{0, 200, 0};
+constexpr Rgb3 blue{0, 0, 200};
+constexpr Rgb3 background{16, 18, 24};
+constexpr Rgb3 markerMagenta{255, 40, 210};
+constexpr Rgb3 markerYellow{255, 230, 60};
+constexpr Rgb3 anchorCyan{70, 225, 240};
+constexpr auto turretKind = static_cast<std::uint8_t>(PlacementKind::Turret);
+constexpr auto gateKind = static_cast<std::uint8_t>(PlacementKind::Gate);
+
+// Basic turrets of 8 x 8 pixels stored as red 176, tinted per team, in frames 0 and 31; the gates
+// two-toned, graphic 58 red and green, graphic 59 blue and green.
+class PlacementDrawingTest : public InterfaceDrawingTest {
+protected:
+    void SetUp() override {
+        InterfaceDrawingTest::SetUp();
+        SpriteArchive archive;
+        for (int team = 0; team < 4; ++team) {
+            archive.turrets[0][team][0] = tintTurretGraphic(solidBgr(8, 8, {176, 0, 0}), 8, 8, 13500, team);
+        }
+        archive.turrets[0][0][31] = convertPlainPixels(solidBgr(8, 8, blue), 8, 8);
+        archive.gates[0] = twoToneGate(red, green);
+        archive.gates[1] = twoToneGate(blue, green);
+        sprites = createSpriteTextures(renderer, archive);
+    }
+};
+
+// The level rectangle starts at (322, 64) with 4 pixels a cell: cell (10, 10) has its point at (362, 104),
+// cell (20, 10) at (402, 104).
+TEST_F(PlacementDrawingTest, TurretsAreTintedPerTeamAndDrawnWithTheirDirectionFrame) {
+    struct Case {
+        const char* name;
+        std::array<std::uint8_t, 5> values;
+        Rgb3 colour;
+    };
+    const Case cases[] = {
+        {"team 1", {0, 0, 0, 0}, {40, 136, 168}},
+        {"team 3", {0, 0, 2, 0}, {192, 56, 56}},
+        {"a team beyond the table is team 4", {0, 0, 9, 1}, {240, 240, 120}},
+        {"direction 33 shows frame 31", {0, 0, 0, 33}, blue},
+    };
+    for (const Case& c : cases) {
+        core.document.level.placements = {{10, 10, turretKind, c.values}};
+        draw();
+        // The sprite spans 32 x 32 pixels about the point; the marker covers its middle 12 x 12.
+        EXPECT_EQ(pixel(348, 90), c.colour) << c.name;
+        EXPECT_EQ(pixel(376, 118), c.colour) << c.name;
+        EXPECT_EQ(pixel(345, 112), background) << c.name << ": left of the sprite";
+        EXPECT_EQ(pixel(360, 102), markerMagenta) << c.name;
+    }
+}
+
+TEST_F(PlacementDrawingTest, GatesAreRotatedByTheirFacingAndMirroredByTheirGraphic) {
+    struct Probe {
+        int x, y;
+        Rgb3 colour;
+    };
+    struct Case {
+        const char* name;
+        std::array<std::uint8_t, 5> values;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"facing right", {0, 0, 0, 0, 0}, {{388, 101, red}, {416, 106, green}, {402, 92, background}}},
+        {"facing down: the left end turns to the top", {0, 0, 0, 1, 0}, {{402, 92, red}, {402, 116, green}, {388, 101, background}}},
+        {"facing left", {0, 0, 0, 2, 0}, {{388, 101, green}, {416, 106, red}}},
+        {"facing up", {0, 0, 0, 3, 0}, {{402, 92, green}, {402, 116, red}}},
+        {"facing 6 turns twice", {0, 0, 0, 6, 0}, {{388, 101, green}, {416, 106, red}}},
+        {"mirrored: graphic 59", {0, 0, 0, 0, 1}, {{388, 101, blue}, {416, 106, green}}},
+    };
+    for (const Case& c : cases) {
+        core.document.level.placements = {{20, 10, gateKind, c.values}};
+        draw();
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << c.name << " at " << probe.x << ", " << probe.y;
+        }
+    }
+}
+
+TEST_F(PlacementDrawingTest, MarkersTheSelectionOutlineAndTheGateAnchor) {
+    destroySpriteTextures(sprites);  // markers only, as without an archive
+    core.document.level.placements = {{10, 10, turretKind, {}}, {20, 10, gateKind, {}}, {30, 20, 9, {}}};
+    draw();
+    EXPECT_EQ(pixel(362, 104), markerMagenta);
+    EXPECT_EQ(pixel(356, 98), markerMagenta) << "a marker is 3 pixels a cell wide";
+    EXPECT_EQ(pixel(355, 107), background);
+    EXPECT_EQ(pixel(442, 144), markerMagenta) << "unknown kinds are drawn too";
+    EXPECT_EQ(countInRect(362, 104, 80, 1, anchorCyan), 0) << "no anchor without a selection";
+
+    core.session.objects.selectedPlacement = 1;  // the gate, facing right
+    draw();
+    EXPECT_EQ(pixel(400, 101), markerYellow);
+    EXPECT_EQ(pixel(396, 98), (Rgb3{255, 255, 255})) << "outline";
+    EXPECT_EQ(pixel(407, 109), (Rgb3{255, 255, 255})) << "outline";
+    EXPECT_EQ(pixel(360, 100), markerMagenta);
+    EXPECT_EQ(pixel(362, 104), anchorCyan) << "the anchor is drawn over earlier placements";
+    EXPECT_EQ(pixel(380, 104), anchorCyan) << "anchor line, horizontal";
+    EXPECT_EQ(pixel(440, 104), anchorCyan);
+    EXPECT_EQ(pixel(402, 92), background);
+    EXPECT_GT(countInRect(410, 112, 88, 8, anchorCyan), 0) << "GATE ANCHOR";
+
+    core.document.level.placements[1].values[3] = 1;  // facing down: the anchor turns upright
+    draw();
+    EXPECT_EQ(pixel(402, 80), anchorCyan);
+    EXPECT_EQ(pixel(402, 140), anchorCyan);
+    EXPECT_EQ(pixel(380, 104), background);
+
+    core.session.showAttributes = core.session.showVisual = false;
+    core.document.level.placements[1].values[3] = 0;
+    core.session.view = {4.0f, -100.0f, 12.0f};  // the gate's point (290, 104) lies under the sidebar
+    draw();
+    EXPECT_EQ(countInRect(310, 52, 970, 720, markerYellow), 0);
+    EXPECT_EQ(pixel(290, 104), (Rgb3{58, 63, 78})) << "the sidebar's selected row, not the marker";
+    EXPECT_EQ(pixel(320, 104), anchorCyan) << "what reaches into the canvas is drawn";
+}
+
+TEST_F(PlacementDrawingTest, PalettePreviewsAndThePropertyRows) {
+    core.session.editorMode = EditorMode::Objects;
+    draw();
+    // Row 0's box is (14, 71, 42, 40): the 8 x 8 turret is scaled to 34 x 34 and centred.
+    EXPECT_EQ(pixel(19, 75), (Rgb3{40, 136, 168}));
+    EXPECT_EQ(pixel(51, 107), (Rgb3{40, 136, 168}));
+    EXPECT_EQ(pixel(16, 90), background);
+    EXPECT_EQ(pixel(14, 71), (Rgb3{74, 82, 98})) << "box outline";
+    // Row 1's box is (14, 129, 42, 40): the 8 x 2 gate is scaled to 36 x 9 and centred.
+    EXPECT_EQ(pixel(18, 148), red);
+    EXPECT_EQ(pixel(52, 148), green);
+    EXPECT_EQ(pixel(34, 140), background);
+    // Rows 2 to 8: a small square at (box x + 17, box y + 16).
+    for (int row = 2; row < 9; ++row) {
+        const int boxY = 66 + 58 * row + 5;
+        EXPECT_EQ(pixel(31, boxY + 16), (Rgb3{220, 80, 190})) << row;
+        EXPECT_EQ(pixel(38, boxY + 23), (Rgb3{220, 80, 190})) << row;
+        EXPECT_EQ(pixel(40, boxY + 16), background) << row;
+    }
+
+    // A selected turret of team 3 shows in row 0; a selected gate facing down in row 1.
+    core.document.level.placements = {{10, 10, turretKind, {0, 0, 2}}, {20, 10, gateKind, {0, 0, 0, 1, 1}}};
+    core.session.objects.selectedPlacement = 0;
+    draw();
+    EXPECT_EQ(pixel(19, 75), (Rgb3{192, 56, 56}));
+    EXPECT_EQ(pixel(18, 148), red) << "no gate selected";
+    EXPECT_GT(countInRect(10, 646, 160, 8, {255, 228, 120}), 0) << "SELECTED PROPERTIES";
+    EXPECT_GT(countInRect(14, 668, 200, 8, {255, 228, 120}), 0) << "the selected property row";
+    EXPECT_GT(countInRect(14, 692, 200, 8, {205, 211, 222}), 0) << "another property row";
+    EXPECT_EQ(countInRect(8, 668, 294, 24, {58, 63, 78}), 0) << "property rows have no background";
+
+    core.session.objects.selectedPlacement = 1;
+    draw();
+    // Turned upright, the gate fits 34 pixels high: 34 / 8 = 4.25 a pixel, about (35, 149).
+    EXPECT_EQ(pixel(35, 135), blue);
+    EXPECT_EQ(pixel(35, 163), green);
+    EXPECT_EQ(pixel(20, 149), background);
+    EXPECT_EQ(pixel(19, 75), (Rgb3{40, 136, 168})) << "no turret selected: style 0, team 1";
 }
 
 TEST(StatusBarTextTest, NamesBrushAndModeHint) {

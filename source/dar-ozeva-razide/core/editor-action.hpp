@@ -26,7 +26,8 @@ enum class ActionKind : std::uint8_t {
     Redo,
     Check,
     Preview,
-    LinkOrPair,
+    ToggleGateLink,
+    StartPairing,
     StartThemeName,
     // view and selections
     SelectMode,  // mode
@@ -56,7 +57,8 @@ enum class ActionKind : std::uint8_t {
     DragStep,       // x, y
     EndLeftGesture,
     DeletePlacement,
-    ObjectSidebarPress,  // x, y
+    SelectObjectTool,    // index
+    PressPropertyRow,    // index: a property slot
     ObjectCanvasPress,   // x, y
     SelectPlacementAt,   // x, y
 };

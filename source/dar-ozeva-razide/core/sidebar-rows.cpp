@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "attribute-palette.hpp"
+#include "object-palette.hpp"
+#include "placement-properties.hpp"
 #include "selection-labels.hpp"
 
 namespace zam {
@@ -19,6 +21,11 @@ constexpr float hintGap = 8.0f;        // from the last Rules or GG row to its h
 constexpr float objectHintGap = 14.0f;  // from the last object palette row to the first hint
 constexpr float lineHeight = 16.0f;
 constexpr float hintLineHeight = 14.0f;
+// Below the object hints: the selected placement's heading, its property rows and their hint.
+constexpr float propertyHeadingGap = 44.0f;
+constexpr float propertyRowsGap = 66.0f;
+constexpr float propertyRowPitch = 24.0f;
+constexpr float propertyHintGap = 8.0f;
 
 float scrollOf(const EditorCore& core) {
     return core.session.cursor.sidebarScroll;
@@ -74,9 +81,30 @@ SidebarList objectList(const EditorCore& core) {
         row.selected = row.index == core.session.objects.objectTool;
     });
     const float hints = bottom + objectHintGap - scroll;
-    list.lines.push_back({10, hints, "CLICK: ADD / SELECT", LineStyle::Hint});
-    list.lines.push_back({10, hints + hintLineHeight, "DRAG: MOVE   DEL: DELETE", LineStyle::Hint});
+    list.lines.push_back({10, hints, std::string(objectsAddHint), LineStyle::Hint});
+    list.lines.push_back({10, hints + hintLineHeight, std::string(objectsDragHint), LineStyle::Hint});
     list.contentHeight = objectListContentHeight;
+
+    const auto& placements = core.document.level.placements;
+    const auto selected = core.session.objects.selectedPlacement;
+    if (!selected || *selected >= placements.size()) return list;
+    const Placement& placement = placements[*selected];
+    list.lines.push_back({10, hints + propertyHeadingGap, std::string(selectedPropertiesHeading), LineStyle::Emphasis});
+    // Only the shown slots get rows, so the j-th row is the j-th shown slot; the rows carry no background.
+    const std::vector<int> slots = shownPropertySlots(placement);
+    const float rowsTop = hints + propertyRowsGap;
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+        SidebarRow row;
+        row.kind = RowKind::Property;
+        row.index = static_cast<std::size_t>(slots[j]);
+        row.rect = {sidebarRowLeft, rowsTop + propertyRowPitch * static_cast<float>(j), sidebarRowWidth,
+                    propertyRowPitch};
+        row.selected = slots[j] == core.session.objects.propertyRow;
+        row.label = propertyRowText(placement, slots[j]);
+        list.rows.push_back(std::move(row));
+    }
+    list.lines.push_back({10, rowsTop + propertyHintGap + propertyRowPitch * static_cast<float>(slots.size()),
+                          std::string(propertyKeysHint), LineStyle::Hint});
     return list;
 }
 

@@ -1,0 +1,115 @@
+#include "placement-drawing.hpp"
+
+#include "draw-primitives.hpp"
+#include "placement-geometry.hpp"
+#include "teleport-links.hpp"
+
+namespace zam {
+
+namespace {
+
+constexpr Colour markerColour{255, 40, 210};
+constexpr Colour selectedMarkerColour{255, 230, 60};
+constexpr Colour selectionOutlineColour{255, 255, 255};
+constexpr Colour anchorColour{70, 225, 240};
+constexpr Colour objectPreviewColour{220, 80, 190};
+constexpr float anchorHalfLength = 40.0f;
+constexpr float anchorCrossHalf = 5.0f;
+constexpr float anchorTextOffset = 8.0f;
+constexpr float objectPreviewSize = 8.0f;
+constexpr float objectPreviewLeft = 17.0f;
+constexpr float objectPreviewTop = 16.0f;
+constexpr std::size_t turretTool = 0;
+constexpr std::size_t gateTool = 1;
+
+bool isTurret(const Placement& placement) {
+    return placement.kind == static_cast<std::uint8_t>(PlacementKind::Turret);
+}
+
+const SpriteTexture& turretSprite(const SpriteTextures& sprites, const TurretSpriteKey& key) {
+    return sprites.turrets[static_cast<std::size_t>(key.style)][static_cast<std::size_t>(key.team)]
+                          [static_cast<std::size_t>(key.frame)];
+}
+
+void drawSprite(SDL_Renderer* renderer, const SpriteTexture& sprite, const ScreenRect& where, int quarterTurns) {
+    if (!sprite.texture) return;
+    const SDL_FRect target{where.x, where.y, where.width, where.height};
+    if (quarterTurns == 0) {
+        SDL_RenderTexture(renderer, sprite.texture, nullptr, &target);
+    } else {
+        SDL_RenderTextureRotated(renderer, sprite.texture, nullptr, &target, 90.0 * quarterTurns, nullptr,
+                                 SDL_FLIP_NONE);
+    }
+}
+
+void drawPlacementSprite(SDL_Renderer* renderer, const Placement& placement, const SpriteTextures& sprites,
+                         ScreenPoint point, float zoom) {
+    if (isTurret(placement)) {
+        const SpriteTexture& sprite = turretSprite(sprites, turretSpriteKey(placement));
+        drawSprite(renderer, sprite, spriteRect(point, zoom, sprite.width, sprite.height), 0);
+    } else if (isGate(placement)) {
+        const SpriteTexture& sprite = sprites.gates[static_cast<std::size_t>(gateGraphicIndex(placement))];
+        drawSprite(renderer, sprite, spriteRect(point, zoom, sprite.width, sprite.height), gateQuarterTurns(placement));
+    }
+}
+
+// The anchor runs along the gate's facing: across for right and left, down otherwise.
+void drawGateAnchor(SDL_Renderer* renderer, const Placement& gate, ScreenPoint p) {
+    setDrawColour(renderer, anchorColour);
+    const int facing = gate.values[3];
+    if (facing == 0 || facing == 2) {
+        SDL_RenderLine(renderer, p.x - anchorHalfLength, p.y, p.x + anchorHalfLength, p.y);
+    } else {
+        SDL_RenderLine(renderer, p.x, p.y - anchorHalfLength, p.x, p.y + anchorHalfLength);
+    }
+    SDL_RenderLine(renderer, p.x - anchorCrossHalf, p.y, p.x + anchorCrossHalf, p.y);
+    SDL_RenderLine(renderer, p.x, p.y - anchorCrossHalf, p.x, p.y + anchorCrossHalf);
+    drawText(renderer, p.x + anchorTextOffset, p.y + anchorTextOffset, "GATE ANCHOR", anchorColour);
+}
+
+// The selected placement when it is of the given kind.
+const Placement* selectedOfKind(const EditorCore& core, bool (*ofKind)(const Placement&)) {
+    const auto& placements = core.document.level.placements;
+    const auto selected = core.session.objects.selectedPlacement;
+    if (!selected || *selected >= placements.size() || !ofKind(placements[*selected])) return nullptr;
+    return &placements[*selected];
+}
+
+}  // namespace
+
+void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites) {
+    const auto& placements = core.document.level.placements;
+    const ViewTransform& view = core.session.view;
+    const auto selected = core.session.objects.selectedPlacement;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Placement& placement = placements[i];
+        const ScreenPoint point = mapToScreen(view, placement.x, placement.y);
+        drawPlacementSprite(renderer, placement, sprites, point, view.zoom);
+        const bool isSelected = selected == i;
+        const ScreenRect marker = markerRect(point, view.zoom);
+        fillRect(renderer, marker.x, marker.y, marker.width, marker.height,
+                 isSelected ? selectedMarkerColour : markerColour);
+        if (!isSelected) continue;
+        outlineRect(renderer, marker.x, marker.y, marker.width, marker.height, selectionOutlineColour);
+        if (isGate(placement)) drawGateAnchor(renderer, placement, point);
+    }
+}
+
+void drawToolPreview(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites, std::size_t tool,
+                     const ScreenRect& box) {
+    if (tool == turretTool) {
+        const Placement* turret = selectedOfKind(core, isTurret);
+        const SpriteTexture& sprite = turretSprite(sprites, turret ? turretSpriteKey(*turret) : TurretSpriteKey{});
+        drawSprite(renderer, sprite, previewRect(box, sprite.width, sprite.height, false), 0);
+    } else if (tool == gateTool) {
+        const Placement* gate = selectedOfKind(core, isGate);
+        const SpriteTexture& sprite = sprites.gates[gate ? static_cast<std::size_t>(gateGraphicIndex(*gate)) : 0];
+        const int turns = gate ? gateQuarterTurns(*gate) : 0;
+        drawSprite(renderer, sprite, previewRect(box, sprite.width, sprite.height, turns % 2 == 1), turns);
+    } else {
+        fillRect(renderer, box.x + objectPreviewLeft, box.y + objectPreviewTop, objectPreviewSize, objectPreviewSize,
+                 objectPreviewColour);
+    }
+}
+
+}  // namespace zam

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+
+#include "editor-core.hpp"
+#include "sprite-textures.hpp"
+
+namespace zam {
+
+// Every placement in list order: turret and gate sprites, markers, the selection outline and a
+// selected gate's anchor. Drawn within the canvas clip.
+void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites);
+
+// The preview of an object palette row in its box: the turret or gate sprite (as the selected turret
+// or gate shows it), a small square for the other rows. A missing sprite leaves the box empty.
+void drawToolPreview(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites, std::size_t tool,
+                     const ScreenRect& box);
+
+}  // namespace zam
