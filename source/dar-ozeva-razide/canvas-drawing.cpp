@@ -23,7 +23,8 @@ void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextu
     if (isGgLevel(core) && textures.ggPreview) picture = textures.ggPreview;
     if (session.showVisual && picture) SDL_RenderTexture(renderer, picture, nullptr, &target);
     if (session.showAttributes && textures.overlay) SDL_RenderTexture(renderer, textures.overlay, nullptr, &target);
-    drawPlacements(renderer, core, sprites);
+    const ScreenRect canvas{sidebarWidth, toolbarHeight, static_cast<float>(clip.w), static_cast<float>(clip.h)};
+    drawPlacements(renderer, core, sprites, canvas);
 
     outlineRect(renderer, area.x, area.y, area.width, area.height, {110, 120, 140});
     if (textures.ggPreview && session.ggPreviewStale) {

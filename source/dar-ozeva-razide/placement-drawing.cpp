@@ -42,15 +42,11 @@ void drawSprite(SDL_Renderer* renderer, const SpriteTexture& sprite, const Scree
     }
 }
 
-void drawPlacementSprite(SDL_Renderer* renderer, const Placement& placement, const SpriteTextures& sprites,
-                         ScreenPoint point, float zoom) {
-    if (isTurret(placement)) {
-        const SpriteTexture& sprite = turretSprite(sprites, turretSpriteKey(placement));
-        drawSprite(renderer, sprite, spriteRect(point, zoom, sprite.width, sprite.height), 0);
-    } else if (isGate(placement)) {
-        const SpriteTexture& sprite = sprites.gates[static_cast<std::size_t>(gateGraphicIndex(placement))];
-        drawSprite(renderer, sprite, spriteRect(point, zoom, sprite.width, sprite.height), gateQuarterTurns(placement));
-    }
+// The sprite the canvas shows for a placement; none for the kinds drawn as markers only.
+const SpriteTexture* placementSprite(const Placement& placement, const SpriteTextures& sprites) {
+    if (isTurret(placement)) return &turretSprite(sprites, turretSpriteKey(placement));
+    if (isGate(placement)) return &sprites.gates[static_cast<std::size_t>(gateGraphicIndex(placement))];
+    return nullptr;
 }
 
 // The anchor runs along the gate's facing: across for right and left, down otherwise.
@@ -77,15 +73,25 @@ const Placement* selectedOfKind(const EditorCore& core, bool (*ofKind)(const Pla
 
 }  // namespace
 
-void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites) {
+void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites,
+                    const ScreenRect& canvas) {
     const auto& placements = core.document.level.placements;
     const ViewTransform& view = core.session.view;
     const auto selected = core.session.objects.selectedPlacement;
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const Placement& placement = placements[i];
         const ScreenPoint point = mapToScreen(view, placement.x, placement.y);
-        drawPlacementSprite(renderer, placement, sprites, point, view.zoom);
+        const SpriteTexture* sprite = placementSprite(placement, sprites);
         const bool isSelected = selected == i;
+        // The renderer would clip them anyway, but only after preparing each draw (and a turned copy of
+        // each turned gate); a zoomed-in view of a big level leaves most placements outside.
+        const float spriteWidth = sprite ? sprite->width : 0.0f;
+        const float spriteHeight = sprite ? sprite->height : 0.0f;
+        if (!isSelected && !overlaps(placementBounds(point, view.zoom, spriteWidth, spriteHeight), canvas)) continue;
+        if (sprite) {
+            const int turns = isGate(placement) ? gateQuarterTurns(placement) : 0;
+            drawSprite(renderer, *sprite, spriteRect(point, view.zoom, spriteWidth, spriteHeight), turns);
+        }
         const ScreenRect marker = markerRect(point, view.zoom);
         fillRect(renderer, marker.x, marker.y, marker.width, marker.height,
                  isSelected ? selectedMarkerColour : markerColour);

@@ -10,8 +10,9 @@
 namespace zam {
 
 // Every placement in list order: turret and gate sprites, markers, the selection outline and a
-// selected gate's anchor. Drawn within the canvas clip.
-void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites);
+// selected gate's anchor, within the canvas clip. Placements that cannot reach the canvas are skipped.
+void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites,
+                    const ScreenRect& canvas);
 
 // The preview of an object palette row in its box: the turret or gate sprite (as the selected turret
 // or gate shows it), a small square for the other rows. A missing sprite leaves the box empty.

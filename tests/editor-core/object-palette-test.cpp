@@ -114,5 +114,26 @@ TEST(PlacementGeometry, MarkersSpritesAndPreviews) {
     EXPECT_EQ(previewRect(box, 0.0f, 0.0f, false).width, 0.0f);
 }
 
+TEST(PlacementGeometry, BoundsHoldTheSpriteInEveryTurnAndTheMarker) {
+    EXPECT_EQ(placementBounds({100.0f, 50.0f}, 2.0f, 64.0f, 12.0f), (ScreenRect{36.0f, -14.0f, 128.0f, 128.0f}));
+    EXPECT_EQ(placementBounds({100.0f, 50.0f}, 0.05f, 32.0f, 32.0f), (ScreenRect{98.0f, 48.0f, 4.0f, 4.0f}));
+    EXPECT_EQ(placementBounds({100.0f, 50.0f}, 4.0f, 0.0f, 0.0f), (ScreenRect{94.0f, 44.0f, 12.0f, 12.0f}));
+
+    const ScreenRect canvas{310.0f, 52.0f, 970.0f, 720.0f};
+    struct Case {
+        ScreenRect rect;
+        bool overlapping;
+    };
+    const Case cases[] = {
+        {{300.0f, 100.0f, 10.0f, 10.0f}, false},  // touching the left edge only
+        {{300.0f, 100.0f, 10.5f, 10.0f}, true},
+        {{1280.0f, 100.0f, 5.0f, 5.0f}, false},
+        {{400.0f, 40.0f, 5.0f, 12.5f}, true},
+        {{400.0f, 772.0f, 5.0f, 5.0f}, false},
+        {{0.0f, 0.0f, 2000.0f, 2000.0f}, true},  // holding the whole canvas
+    };
+    for (const Case& c : cases) EXPECT_EQ(overlaps(c.rect, canvas), c.overlapping) << c.rect.x << ", " << c.rect.y;
+}
+
 }  // namespace
 }  // namespace zam

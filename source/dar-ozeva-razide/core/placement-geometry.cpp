@@ -35,6 +35,15 @@ ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height) 
     return {point.x - width * zoom / 2.0f, point.y - height * zoom / 2.0f, width * zoom, height * zoom};
 }
 
+ScreenRect placementBounds(ScreenPoint point, float zoom, float width, float height) {
+    const float half = std::max(std::max(width, height) * zoom, std::max(markerSizePerZoom * zoom, minMarkerSize)) / 2.0f;
+    return {point.x - half, point.y - half, 2.0f * half, 2.0f * half};
+}
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 ScreenRect previewRect(const ScreenRect& box, float width, float height, bool quarterTurned) {
     if (width <= 0.0f || height <= 0.0f) return {box.x + box.width / 2.0f, box.y + box.height / 2.0f, 0.0f, 0.0f};
     const float scale = quarterTurned ? std::min(previewFitHeight / width, previewFitWidth / height)

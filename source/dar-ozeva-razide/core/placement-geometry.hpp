@@ -20,6 +20,13 @@ ScreenRect markerRect(ScreenPoint point, float zoom);
 // Where a sprite of width x height pixels goes on the canvas: scaled by the zoom, centred on the point.
 ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height);
 
+// A square about the point that holds the marker and a sprite of width x height pixels in any quarter
+// turn: what a placement may cover on the canvas.
+ScreenRect placementBounds(ScreenPoint point, float zoom, float width, float height);
+
+// Whether two rectangles share any area.
+bool overlaps(const ScreenRect& a, const ScreenRect& b);
+
 // Where a sprite goes in a palette preview box, scaled to fit 36 x 34 and centred in the box. A sprite
 // drawn a quarter turn round fits with its sides exchanged. Empty for a sprite of no size.
 ScreenRect previewRect(const ScreenRect& box, float width, float height, bool quarterTurned);
