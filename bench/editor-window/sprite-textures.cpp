@@ -8,53 +8,18 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../editor/sprite-archive-on-disk.hpp"
 #include "file-bytes.hpp"
 #include "sprite-textures.hpp"
 
 namespace zam {
 namespace {
 
-constexpr std::uint16_t side = 32;
 constexpr std::size_t entryHeader = 21;
-constexpr std::uint8_t turretType = 9;
+constexpr char turretType = 9;
 
-// A disc of shaded colours on a transparent background, different for every graphic.
-Bytes discPixels(int seed) {
-    Bytes bgr(std::size_t{side} * side * 3, '\0');
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const int dx = x - side / 2;
-            const int dy = y - side / 2;
-            if (dx * dx + dy * dy > 15 * 15) continue;
-            const auto at = static_cast<std::size_t>((y * side + x) * 3);
-            bgr[at] = static_cast<char>((x * 5 + seed) & 0xFF);
-            bgr[at + 1] = static_cast<char>((y * 3 + seed * 7) & 0xFF);
-            bgr[at + 2] = static_cast<char>(80 + dx * dx + dy * dy / 2);
-        }
-    }
-    return bgr;
-}
-
-struct Installation {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "zam-bench-sprite-textures";
-
-    Installation() {
-        Bytes archive;
-        appendGraphicEntry(archive, 0, unmirroredGateGraphic, side, side, discPixels(1));
-        appendGraphicEntry(archive, 0, mirroredGateGraphic, side, side, discPixels(2));
-        for (int style = 0; style < turretStyleCount; ++style)
-            for (int frame = 0; frame < turretFrameCount; ++frame)
-                appendGraphicEntry(archive, turretType, static_cast<std::uint16_t>(turretGraphicBase(style) + frame),
-                                   side, side, discPixels(style * turretFrameCount + frame));
-        writeFileBytes(root / spriteArchiveName, archive);
-    }
-    ~Installation() { std::filesystem::remove_all(root); }
-};
-
-const Installation& installation() {
-    static const Installation made;
-    return made;
-}
+using bench::archiveOnDisk;
+using bench::u16At;
 
 struct SoftwareRenderer {
     SDL_Surface* surface = SDL_CreateSurface(1280, 800, SDL_PIXELFORMAT_RGBA32);
@@ -70,7 +35,7 @@ struct SoftwareRenderer {
 };
 
 void BM_LoadSprites(benchmark::State& state) {
-    const std::filesystem::path root = installation().root;
+    const std::filesystem::path root = archiveOnDisk().root;
     SoftwareRenderer target;
     for (auto _ : state) {
         SpriteTextures sprites = loadSprites(target.renderer, root);
@@ -82,7 +47,7 @@ void BM_LoadSprites(benchmark::State& state) {
 // The floor: the archive's bytes, then each entry's pixels converted plainly and made into as many
 // textures as the load makes (four per turret frame, one per gate).
 void BM_ReadBytesAndMakeUntintedTextures(benchmark::State& state) {
-    const std::filesystem::path path = installation().root / spriteArchiveName;
+    const std::filesystem::path path = archiveOnDisk().root / spriteArchiveName;
     SoftwareRenderer target;
     for (auto _ : state) {
         const Bytes bytes = readFileBytes(path);
@@ -90,8 +55,10 @@ void BM_ReadBytesAndMakeUntintedTextures(benchmark::State& state) {
         std::size_t made = 0;
         std::size_t at = 0;
         while (at < bytes.size()) {
-            const std::size_t size = std::size_t{side} * side * 3;
-            const PixelBlock plain = convertPlainPixels(std::string_view(bytes).substr(at + entryHeader, size), side, side);
+            const auto width = static_cast<int>(u16At(bytes, at + 15));
+            const auto height = static_cast<int>(u16At(bytes, at + 17));
+            const auto size = static_cast<std::size_t>(width * height * 3);
+            const PixelBlock plain = convertPlainPixels(std::string_view(bytes).substr(at + entryHeader, size), width, height);
             const int copies = bytes[at] == turretType ? teamCount : 1;
             for (int copy = 0; copy < copies; ++copy, ++made) {
                 auto& slot = made < 2 ? sprites.gates[made] : sprites.turrets[(made - 2) / 128][(made - 2) / 32 % 4][(made - 2) % 32];
