@@ -14,13 +14,9 @@ EditStep gestureStep(bool& undoPointTaken, std::string_view status) {
 
 void finishEdit(EditorCore& core, const EditStep& step) {
     EditorDocument& document = core.document;
-    if (step.modified == ModifiedRule::Set) {
-        document.modified = true;
-        refreshTitle(core, step.status);
-        return;
-    }
-    document.modified = differsFromSaved(document);
-    refreshTitle(core, neutralStatus(core));
+    const bool set = step.modified == ModifiedRule::Set;
+    document.modified = set || differsFromSaved(document);
+    if (step.retitles) refreshTitle(core, set ? step.status : neutralStatus(core));
 }
 
 }  // namespace zam

@@ -20,13 +20,14 @@ struct EditStep {
     ModifiedRule modified = ModifiedRule::Set;
     // The title's status after a Set edit; a Recompute edit shows the neutral status.
     std::string_view status = "modified";
+    bool retitles = true;  // false leaves the title as it was
 };
 
 // The step of one change within a gesture (a drag): the gesture's first change records the undo point
 // and notes it in `undoPointTaken`, so however far the gesture goes it costs one undo step.
 EditStep gestureStep(bool& undoPointTaken, std::string_view status = "modified");
 
-// Settles the modified flag and composes the title after an edit's change.
+// Settles the modified flag and composes the title (unless the step says not to) after an edit's change.
 void finishEdit(EditorCore& core, const EditStep& step);
 
 // The one way the document is edited: records the undo point (unless the step says its gesture already

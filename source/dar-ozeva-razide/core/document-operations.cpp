@@ -94,12 +94,7 @@ void applySnapshot(EditorCore& core, DocumentSnapshot snapshot, OverlayRect chan
     level.config = std::move(snapshot.config);
     document.project.parallaxPath = std::move(snapshot.parallaxPath);
     document.parallaxCopy = std::move(snapshot.parallaxPicture);
-    if (level.config.rules.parallax) {
-        const Bytes& picture = bytesOf(document.parallaxCopy);
-        if (level.parallaxJpeg != picture) level.parallaxJpeg = picture;
-    } else {
-        level.parallaxJpeg.clear();
-    }
+    followParallaxRule(document);
 
     EditorSession& session = core.session;
     ObjectSelection& objects = session.objects;

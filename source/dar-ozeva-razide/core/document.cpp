@@ -48,6 +48,15 @@ bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& sna
     return document.level.attributes == snapshot.attributes;
 }
 
+void followParallaxRule(EditorDocument& document) {
+    if (!document.level.config.rules.parallax) {
+        document.level.parallaxJpeg.clear();
+        return;
+    }
+    const Bytes& picture = bytesOf(document.parallaxCopy);
+    if (document.level.parallaxJpeg != picture) document.level.parallaxJpeg = picture;
+}
+
 bool differsFromSaved(const EditorDocument& document) {
     return !matchesSnapshot(document, document.undo.saved);
 }

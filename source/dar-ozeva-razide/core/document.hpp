@@ -63,6 +63,10 @@ std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document
 // field, parallax paths as paths and parallax picture bytes.
 bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& snapshot);
 
+// The level's parallax picture follows the rule: a copy of the kept picture while it is on, nothing
+// while it is off.
+void followParallaxRule(EditorDocument& document);
+
 // The comparison that decides the modified flag.
 bool differsFromSaved(const EditorDocument& document);
 

@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "document-operations.hpp"
-#include "editor-title.hpp"
+#include "document-edit.hpp"
 #include "theme-scaffold.hpp"
 
 namespace zam {
@@ -41,11 +40,12 @@ std::vector<std::string> createTheme(EditorCore& core, const fs::path& resourceR
     const fs::path directory = themesDirectory(resourceRoot);
     if (createThemeScaffold(directory, name).alreadyExisted) throw std::runtime_error(std::string(themeExistsMessage));
     std::vector<std::string> themes = scanThemes(directory, core.document.level.config.gg.theme);
-    recordUndoPoint(core);
-    core.document.level.config.gg.theme = name;
-    core.document.modified = true;
-    core.session.textEntry.kind = TextEntryKind::None;
-    refreshTitle(core, "theme scaffold created");
+    EditStep step;
+    step.status = "theme scaffold created";
+    editDocument(core, step, [&] {
+        core.document.level.config.gg.theme = name;
+        core.session.textEntry.kind = TextEntryKind::None;
+    });
     return themes;
 }
 

@@ -1,7 +1,6 @@
 #include "settings-steps.hpp"
 
-#include "document-operations.hpp"
-#include "editor-title.hpp"
+#include "document-edit.hpp"
 #include "text-entry.hpp"
 
 namespace zam {
@@ -17,34 +16,27 @@ void clearParallax(EditorDocument& document) {
 
 }  // namespace
 
-void followParallaxRule(EditorDocument& document) {
-    if (!document.level.config.rules.parallax) {
-        document.level.parallaxJpeg.clear();
-        return;
-    }
-    const Bytes& picture = bytesOf(document.parallaxCopy);
-    if (document.level.parallaxJpeg != picture) document.level.parallaxJpeg = picture;
-}
-
 SettingEffect applySettingStep(EditorCore& core, SettingStep step) {
     EditorDocument& document = core.document;
     switch (step.effect) {
     case SettingEffect::ChangeConfig: {
-        recordUndoPoint(core);
-        document.level.config = std::move(step.config);
-        followParallaxRule(document);
-        // Fewer sign records leave fewer GG rows; the selection stays on one of them.
-        const std::size_t rows = ggRowCount(document.level.config);
-        if (core.session.cursor.ggRow >= rows) core.session.cursor.ggRow = rows - 1;
-        document.modified = differsFromSaved(document);
-        refreshTitle(core, neutralStatus(core));
+        EditStep recomputed;
+        recomputed.modified = ModifiedRule::Recompute;
+        editDocument(core, recomputed, [&] {
+            document.level.config = std::move(step.config);
+            followParallaxRule(document);
+            // Fewer sign records leave fewer GG rows; the selection stays on one of them.
+            const std::size_t rows = ggRowCount(document.level.config);
+            if (core.session.cursor.ggRow >= rows) core.session.cursor.ggRow = rows - 1;
+        });
         break;
     }
-    case SettingEffect::ClearParallax:
-        recordUndoPoint(core);
-        clearParallax(document);
-        document.modified = true;
+    case SettingEffect::ClearParallax: {
+        EditStep untitled;
+        untitled.retitles = false;
+        editDocument(core, untitled, [&] { clearParallax(document); });
         break;
+    }
     case SettingEffect::BeginTextEntry:
         beginTextEntry(core, step.entry, step.signIndex);
         break;

@@ -19,8 +19,4 @@ SettingEffect stepRule(EditorCore& core, int d);
 // The step of the selected GG row; the theme row cycles through `themes`.
 SettingEffect stepGgSetting(EditorCore& core, int d, std::span<const std::string> themes);
 
-// The level's parallax picture follows the rule: a copy of the kept picture while it is on, nothing
-// while it is off.
-void followParallaxRule(EditorDocument& document);
-
 }  // namespace zam

@@ -1,6 +1,6 @@
 #include "text-entry.hpp"
 
-#include "document-operations.hpp"
+#include "document-edit.hpp"
 #include "editor-title.hpp"
 
 namespace zam {
@@ -118,9 +118,10 @@ bool commitTextEntry(EditorCore& core) {
     const std::string* target = textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex);
     const bool changes = target && *target != session.textEntry.buffer;
     if (changes) {
-        recordUndoPoint(core);
-        *textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex) = session.textEntry.buffer;
-        core.document.modified = true;
+        editDocument(core, EditStep{}, [&] {
+            *textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex) =
+                session.textEntry.buffer;
+        });
     }
     closeTextEntry(core);
     return changes;
