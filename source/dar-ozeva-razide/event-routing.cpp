@@ -210,9 +210,11 @@ EditorAction decideAction(const EditorCore& core, const InputEvent& event, float
     }
 }
 
-void routeEvent(EditorState& state, const InputEvent& event) {
-    performAction(state, decideAction(state.core, event, outputHeight(state)));
+bool routeEvent(EditorState& state, const InputEvent& event) {
+    const EditorAction action = decideAction(state.core, event, outputHeight(state));
+    performAction(state, action);
     bringWindowUpToDate(state);
+    return action.kind != ActionKind::None;
 }
 
 }  // namespace zam

@@ -13,7 +13,8 @@ struct EditorState;
 EditorAction decideAction(const EditorCore& core, const InputEvent& event, float outputHeight);
 
 // Decides and performs one event, then brings the window up to date (overlay, title, text input).
-// Errors of the operations propagate to the caller.
-void routeEvent(EditorState& state, const InputEvent& event);
+// Errors of the operations propagate to the caller. Returns whether anything was performed, that is
+// whether the window's picture may have changed.
+bool routeEvent(EditorState& state, const InputEvent& event);
 
 }  // namespace zam

@@ -41,10 +41,21 @@ InputEvent describeEvent(const SDL_Event& event) {
             input.wheel = event.wheel.y;
             SDL_GetMouseState(&input.x, &input.y);
             break;
+        case SDL_EVENT_RENDER_TARGETS_RESET:
+        case SDL_EVENT_RENDER_DEVICE_RESET:
+            input.kind = InputKind::WindowChanged;
+            break;
         default:
+            // A close request is a window event too, but it was decided above.
+            if (event.type >= SDL_EVENT_WINDOW_FIRST && event.type <= SDL_EVENT_WINDOW_LAST)
+                input.kind = InputKind::WindowChanged;
             break;
     }
     return input;
+}
+
+bool asksForFrame(const InputEvent& event) {
+    return event.kind == InputKind::WindowChanged;
 }
 
 bool isCloseRequest(const InputEvent& event) {

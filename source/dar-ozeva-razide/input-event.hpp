@@ -17,6 +17,7 @@ enum class InputKind : std::uint8_t {
     MouseButtonDown,
     MouseButtonUp,
     MouseWheel,
+    WindowChanged,  // shown, exposed, resized, focus, display or renderer changes: the window needs a new frame
 };
 
 // The parts of a window event that routing looks at, so routing can be decided without a window.
@@ -35,6 +36,9 @@ struct InputEvent {
 };
 
 InputEvent describeEvent(const SDL_Event& event);
+
+// Whether the event is one of the window system's own that asks for the window to be drawn again.
+bool asksForFrame(const InputEvent& event);
 
 // A quit or a window close request: closing the window delivers both.
 bool isCloseRequest(const InputEvent& event);

@@ -16,28 +16,35 @@ bool admitToBatch(EventBatch& batch, const InputEvent& event) {
     return true;
 }
 
-void routeAndReport(EditorState& state, const InputEvent& event) {
+bool routeAndReport(EditorState& state, const InputEvent& event) {
     try {
-        routeEvent(state, event);
+        return routeEvent(state, event);
     } catch (const std::exception& error) {
         const std::string boxTitle(editorWindowTitle);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, boxTitle.c_str(), error.what(), state.window);
         refreshTitle(state.core, "operation failed");
         showTitle(state);
+        return true;
     }
 }
 
 int runMainLoop(EditorState& state) {
+    bool frameDue = true;  // the first frame
     while (state.core.session.running) {
         EventBatch batch;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        // With a frame due, only what already waits joins the batch; otherwise the batch starts with the
+        // next event, however long that takes.
+        bool pending = frameDue ? SDL_PollEvent(&event) : SDL_WaitEvent(&event);
+        for (; pending; pending = SDL_PollEvent(&event)) {
             const InputEvent input = describeEvent(event);
+            if (asksForFrame(input)) frameDue = true;
             if (!admitToBatch(batch, input)) continue;
-            routeAndReport(state, input);
+            if (routeAndReport(state, input)) frameDue = true;
             if (!state.core.session.running) break;
         }
-        drawFrame(state);
+        if (frameDue || !state.core.session.running) drawFrame(state);
+        frameDue = false;
     }
     return 0;
 }

@@ -15,11 +15,14 @@ struct EventBatch {
 bool admitToBatch(EventBatch& batch, const InputEvent& event);
 
 // Routes one event; an operation's error is shown in a box parented to the window and the title's
-// status becomes "operation failed". The state stays as the failed operation left it.
-void routeAndReport(EditorState& state, const InputEvent& event);
+// status becomes "operation failed". The state stays as the failed operation left it. Returns whether
+// the window's picture may have changed.
+bool routeAndReport(EditorState& state, const InputEvent& event);
 
-// Polls and routes events until the editor is closed, drawing a frame after every batch; vertical sync
-// paces it. Returns 0.
+// Waits for events and routes them until the editor is closed. A frame is drawn first, after every
+// batch of events that performed something or that the window system sent to have the window drawn
+// again, and once more after the batch that closed the editor; with nothing happening it neither draws
+// nor presents. Returns 0.
 int runMainLoop(EditorState& state);
 
 }  // namespace zam

@@ -274,6 +274,55 @@ TEST_F(EditorWindowTest, WheelZoomsOverTheCanvasAndScrollsTheSidebar) {
     EXPECT_FLOAT_EQ(state.core.session.cursor.sidebarScroll, 112);
 }
 
+// The main loop draws only after events that performed something or that ask for a frame, so an event
+// that changes the picture must report so, and one that changes nothing must not.
+TEST_F(EditorWindowTest, RoutingReportsWhetherThePictureMayHaveChanged) {
+    open(normalProject(test::encodeJpeg(64, 40)));
+    struct Case {
+        const char* name;
+        InputEvent event;
+        bool performed;
+    };
+    const Case cases[] = {
+        {"motion without a gesture", motion(300, 300, 1, 1), false},
+        {"a key without a meaning", key(SDL_SCANCODE_K), false},
+        {"a wheel over the status band", wheel(400, 790, 1), false},
+        {"a press on the canvas paints", at(InputKind::MouseButtonDown, 10, 10), true},
+        {"motion while painting", at(InputKind::MouseMotion, 20, 10), true},
+        {"the release ends the stroke", mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0), true},
+        {"motion after the release", at(InputKind::MouseMotion, 30, 10), false},
+        {"Tab changes the mode", key(SDL_SCANCODE_TAB), true},
+        {"the brush size changes", key(SDL_SCANCODE_RIGHTBRACKET), true},
+        {"undo", key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL), true},
+        {"a wheel over the canvas zooms", wheel(600, 400, 1), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(routeEvent(state, c.event), c.performed) << c.name;
+}
+
+TEST(InputEventTest, WindowSystemEventsThatNeedANewFrame) {
+    struct Case {
+        SDL_EventType type;
+        bool asks;
+    };
+    const Case cases[] = {
+        {SDL_EVENT_WINDOW_EXPOSED, true},         {SDL_EVENT_WINDOW_SHOWN, true},
+        {SDL_EVENT_WINDOW_RESIZED, true},         {SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, true},
+        {SDL_EVENT_WINDOW_FOCUS_GAINED, true},    {SDL_EVENT_WINDOW_FOCUS_LOST, true},
+        {SDL_EVENT_WINDOW_RESTORED, true},        {SDL_EVENT_RENDER_TARGETS_RESET, true},
+        {SDL_EVENT_RENDER_DEVICE_RESET, true},    {SDL_EVENT_WINDOW_CLOSE_REQUESTED, false},
+        {SDL_EVENT_QUIT, false},                  {SDL_EVENT_MOUSE_MOTION, false},
+        {SDL_EVENT_KEY_UP, false},                {SDL_EVENT_CLIPBOARD_UPDATE, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = c.type;
+        EXPECT_EQ(asksForFrame(describeEvent(event)), c.asks) << c.type;
+    }
+    SDL_Event close{};
+    close.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED;
+    EXPECT_EQ(describeEvent(close).kind, InputKind::CloseRequested);
+}
+
 TEST(EventBatchTest, OnlyTheFirstCloseRequestOfABatchIsRouted) {
     InputEvent close;
     close.kind = InputKind::CloseRequested;
