@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "fresh-memory.hpp"
 
 namespace zam {
 
@@ -79,7 +82,15 @@ std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity)
 void fillOverlay(AttributeOverlay& overlay, const CompiledLevel& level, int opacity) {
     overlay.width = level.width;
     overlay.height = level.height;
-    overlay.pixels.resize(static_cast<std::size_t>(level.width) * level.height * overlayBytesPerTexel);
+    const std::size_t size = static_cast<std::size_t>(level.width) * level.height * overlayBytesPerTexel;
+    if (overlay.pixels.capacity() < size) {
+        // A big map's overlay is the editor's largest buffer: its pages come in at once.
+        std::vector<std::uint8_t> fresh;
+        fresh.reserve(size);
+        prefaultFreshMemory(fresh.data(), size);
+        overlay.pixels = std::move(fresh);
+    }
+    overlay.pixels.resize(size);
     const OverlayRect whole{0, 0, overlay.width, overlay.height};
     writeRows(overlay, level, texelTable(opacity), whole);
     overlay.pendingUpload.reset();

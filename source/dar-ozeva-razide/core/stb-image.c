@@ -1,3 +1,10 @@
 /* The one translation unit that holds stb_image's implementation for the whole editor. */
+#include <stdlib.h>
+
+#include "picture-memory.hpp"
+
+#define STBI_MALLOC(size) allocatePictureMemory(size)
+#define STBI_REALLOC(memory, size) realloc(memory, size)
+#define STBI_FREE(memory) free(memory)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
