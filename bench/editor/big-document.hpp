@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor-core.hpp"
+#include "terrain-painting.hpp"
 
 namespace zam::bench {
 
@@ -21,8 +22,32 @@ inline EditorCore bigDocument(std::uint16_t side) {
         level.attributes[i] = static_cast<char>((i / side / 64 + i % side / 64) % paletteSize);
     }
     core.document.project.projectPath = "/levels/big.videvodo.json";
-    core.document.undo.saved = takeSnapshot(core.document);
+    startHistory(core.document);
     return core;
+}
+
+// The output height handed to painting: far below any cell, so no point falls in the status band.
+inline constexpr float paintOutput = 100000.0f;
+
+// The big document with its overlay filled and a view at zoom 1 without pan, ready to paint.
+inline EditorCore paintableDocument(std::uint16_t side) {
+    EditorCore core = bigDocument(side);
+    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+    core.session.view = ViewTransform{1.0f, 0.0f, 0.0f};
+    return core;
+}
+
+// Screen point of a cell in a paintable document.
+inline float screenX(int column) { return 310.5f + static_cast<float>(column); }
+inline float screenY(int row) { return 52.5f + static_cast<float>(row); }
+
+// One stroke as one undo step: a press at the cell, then `dabs - 1` motions, each a row down and
+// `columnStep` columns right.
+inline void paintStroke(EditorCore& core, int column, int row, int dabs, int columnStep) {
+    beginPaintStroke(core, screenX(column), screenY(row), paintOutput);
+    for (int dab = 1; dab < dabs; ++dab)
+        paintAt(core, screenX(column + columnStep * dab), screenY(row + dab), paintOutput);
+    endPaintStroke(core);
 }
 
 // The baseline beside which the editor's per-edit costs are read: one plain copy of a map's cells.

@@ -14,28 +14,17 @@ namespace zam {
 namespace {
 
 constexpr std::uint16_t side = 4096;
-constexpr float output = 100000.0f;
+constexpr float output = bench::paintOutput;
 
-// A document as the editor holds it after opening: varied terrain, its overlay, its saved state.
-EditorCore bigCore() {
-    EditorCore core = bench::bigDocument(side);
-    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
-    core.session.view = ViewTransform{1.0f, 0.0f, 0.0f};
-    return core;
-}
+EditorCore bigCore() { return bench::paintableDocument(side); }
 
-// Screen point of a cell at zoom 1 and no pan.
-float screenX(int column) { return 310.5f + static_cast<float>(column); }
-float screenY(int row) { return 52.5f + static_cast<float>(row); }
+using bench::screenX;
+using bench::screenY;
 
 // One stroke of a few stamps somewhere in the middle of the map, as one undo step.
 void stroke(EditorCore& core, int n) {
-    const int column = 100 + (n * 37) % 3800;
-    const int row = 100 + (n * 53) % 3800;
     core.session.selectedAttribute = static_cast<std::uint8_t>(1 + n % 33);
-    beginPaintStroke(core, screenX(column), screenY(row), output);
-    for (int step = 1; step < 8; ++step) paintAt(core, screenX(column + 3 * step), screenY(row + step), output);
-    endPaintStroke(core);
+    bench::paintStroke(core, 100 + (n * 37) % 3800, 100 + (n * 53) % 3800, 8, 3);
 }
 
 void BM_CopyOfTheCells(benchmark::State& state) { bench::copyOfTheCells(state, side); }
@@ -64,19 +53,19 @@ void BM_BrushStampWithOverlayRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_BrushStampWithOverlayRefresh)->Arg(9)->Arg(63)->Unit(benchmark::kMicrosecond);
 
-// With a full history, as in a long session: the oldest entry's buffers are reused.
+// With a full history, as in a long session: the oldest step is dropped.
 void BM_RecordUndoPoint(benchmark::State& state) {
     EditorCore core = bigCore();
     for (int n = 0; n < static_cast<int>(maxUndoSteps); ++n) stroke(core, n);
     for (auto _ : state) {
         recordUndoPoint(core);
-        benchmark::DoNotOptimize(core.document.undo.undoStack.back().attributes.data());
+        benchmark::DoNotOptimize(core.document.undo.undoSteps.back().parts.placements.data());
     }
 }
 BENCHMARK(BM_RecordUndoPoint)->Unit(benchmark::kMillisecond);
 
-// One undo or redo of a stroke: the state swap, the changed-cells search, the overlay refresh of
-// that rectangle, the comparison with the saved state (the worst case: equal, so read to the end).
+// One undo or redo of a stroke: the exchange of its tiles, the overlay refresh of those tiles, the
+// comparison with the saved state.
 void BM_Undo(benchmark::State& state) {
     EditorCore core = bigCore();
     stroke(core, 1);
@@ -102,8 +91,8 @@ void BM_Redo(benchmark::State& state) {
 }
 BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond);
 
-// The worst case for the cell scans: a stroke on the bottom rows, so both the changed-cells search
-// and the comparison with the saved state read nearly the whole map.
+// A stroke on the bottom rows, which a search for changed cells or a whole-map comparison would reach
+// last.
 void BM_RedoOfAStrokeOnTheBottomRows(benchmark::State& state) {
     EditorCore core = bigCore();
     core.session.selectedAttribute = 0;
@@ -119,16 +108,13 @@ void BM_RedoOfAStrokeOnTheBottomRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RedoOfAStrokeOnTheBottomRows)->Unit(benchmark::kMillisecond);
 
-// The comparison that decides the modified flag, for an unchanged document (read to the end).
+// The comparison that decides the modified flag after a stroke: only the tiles it touched are read.
 void BM_ModifiedComparison(benchmark::State& state) {
-    const EditorCore core = bigCore();
+    EditorCore core = bigCore();
+    stroke(core, 1);
     for (auto _ : state) benchmark::DoNotOptimize(differsFromSaved(core.document));
 }
 BENCHMARK(BM_ModifiedComparison)->Unit(benchmark::kMillisecond);
-
-std::size_t heldBytes(const DocumentSnapshot& snapshot) {
-    return snapshot.attributes.capacity() + snapshot.placements.capacity() * sizeof(Placement);
-}
 
 // A session with 64 strokes on the undo stack: bytes the document, its history and the overlay
 // hold, and the process's peak resident size so far (this runs last, after the other benchmarks).
@@ -138,8 +124,7 @@ void BM_SessionWith64UndoSteps(benchmark::State& state) {
         EditorCore core = bigCore();
         for (int n = 0; n < static_cast<int>(maxUndoSteps) + 6; ++n) stroke(core, n);
         held = core.document.level.attributes.capacity() + core.overlay.pixels.capacity() +
-               heldBytes(core.document.undo.saved);
-        for (const DocumentSnapshot& snapshot : core.document.undo.undoStack) held += heldBytes(snapshot);
+               heldBytes(core.document.undo);
         benchmark::DoNotOptimize(held);
     }
     rusage usage{};

@@ -1,7 +1,7 @@
 // Costs of settings edits on an 8192 x 8192 map beside one plain copy of its cells: the comparison
 // with the saved state that decides the modified flag (stepping away from the saved value, and the
 // worst case of stepping back to it, when every cell is read), and whole steps with their undo point
-// as a long session makes them (the history's oldest buffers reused).
+// as a long session makes them (a full history drops its oldest step).
 #include <benchmark/benchmark.h>
 
 #include "big-document.hpp"
@@ -15,13 +15,6 @@ namespace {
 constexpr std::uint16_t side = 8192;
 
 EditorCore bigCore() { return bench::bigDocument(side); }
-
-// Hands the newest undo entry back for reuse, as the full history of a long session would.
-void recycleNewestUndoEntry(EditorCore& core) {
-    UndoHistory& history = core.document.undo;
-    history.redoStack.push_back(std::move(history.undoStack.back()));
-    history.undoStack.pop_back();
-}
 
 void BM_CopyOfTheCells(benchmark::State& state) { bench::copyOfTheCells(state, side); }
 BENCHMARK(BM_CopyOfTheCells)->Unit(benchmark::kMillisecond);
@@ -43,15 +36,12 @@ void timeSteps(benchmark::State& state, EditorCore& core, Step step) {
         state.PauseTiming();
         if (timed < 0) {
             step(core, -timed);
-            recycleNewestUndoEntry(core);
         }
         state.ResumeTiming();
         step(core, timed);
         state.PauseTiming();
-        recycleNewestUndoEntry(core);
         if (timed > 0) {
             step(core, -timed);
-            recycleNewestUndoEntry(core);
         }
         state.ResumeTiming();
     }
@@ -82,9 +72,6 @@ void BM_TextCommit(benchmark::State& state) {
         appendText(core, n++ % 2 == 0 ? "x" : "y");
         state.ResumeTiming();
         commitTextEntry(core);
-        state.PauseTiming();
-        recycleNewestUndoEntry(core);
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_TextCommit)->Unit(benchmark::kMillisecond);

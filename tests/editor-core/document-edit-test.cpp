@@ -20,13 +20,13 @@ TEST(DocumentEdit, RecordsOnceSettlesTheModifiedFlagAndRetitles) {
     editDocument(core, recomputed, [&] { ambient = static_cast<std::uint8_t>(saved + 1); });
     EXPECT_TRUE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - modified"));
-    ASSERT_EQ(core.document.undo.undoStack.size(), 1u);
-    EXPECT_EQ(core.document.undo.undoStack.back().config.rules.ambient, saved) << "taken before the change";
+    ASSERT_EQ(core.document.undo.undoSteps.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.back().parts.config.rules.ambient, saved) << "taken before the change";
 
     editDocument(core, recomputed, [&] { ambient = saved; });
     EXPECT_FALSE(core.document.modified) << "stepped back to the saved value";
     EXPECT_TRUE(core.title.ends_with(" - ready"));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 2u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 2u);
 
     EditStep set;
     set.status = "parallax selected";
@@ -37,7 +37,7 @@ TEST(DocumentEdit, RecordsOnceSettlesTheModifiedFlagAndRetitles) {
     bool taken = false;
     for (int move = 0; move < 3; ++move) editDocument(core, gestureStep(taken), [] {});
     EXPECT_TRUE(taken);
-    EXPECT_EQ(core.document.undo.undoStack.size(), 4u) << "one undo point for the whole gesture";
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 4u) << "one undo point for the whole gesture";
 }
 
 }  // namespace

@@ -18,8 +18,12 @@ using test::errorOf;
 // One recorded edit: a cell set to a value derived from the step, so every state is distinct.
 void edit(EditorCore& core, int step) {
     recordUndoPoint(core);
-    core.document.level.attributes[static_cast<std::size_t>(step) % core.document.level.attributes.size()] =
-        static_cast<char>(step % 33 + 1);
+    CompiledLevel& level = core.document.level;
+    const std::size_t at = static_cast<std::size_t>(step) % level.attributes.size();
+    const int column = static_cast<int>(at % level.width);
+    const int row = static_cast<int>(at / level.width);
+    captureCells(core.document.undo, level.attributes, {column, row, 1, 1});
+    level.attributes[at] = static_cast<char>(step % 33 + 1);
     core.document.modified = true;
 }
 
@@ -37,7 +41,7 @@ TEST(UndoHistory, OnlyTheLast64EditsCanBeUndone) {
         edit(core, step * 7);
         states.push_back(core.document.level.attributes);
     }
-    EXPECT_EQ(core.document.undo.undoStack.size(), 64u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 64u);
     int undone = 0;
     while (undo(core)) {
         ++undone;
@@ -52,17 +56,75 @@ TEST(UndoHistory, OnlyTheLast64EditsCanBeUndone) {
     EXPECT_EQ(core.document.level.attributes, states[70]);
 }
 
+// Steps keep only the cells their strokes touched, so strokes across tile borders and the map's
+// ragged edges, a full history, saves in between and undo or redo after them must still restore
+// exactly what whole copies of the map would, and the modified flag must follow the comparison.
+TEST(UndoHistory, StrokesUndoAndRedoAsWholeCopiesWouldRestoreThem) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 100, 70);
+    std::vector<Bytes> undoStates;  // the map before each undoable step, oldest first
+    std::vector<Bytes> redoStates;
+    Bytes saved = core.document.level.attributes;
+    std::uint32_t random = 12345;
+    const auto next = [&random](std::uint32_t bound) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % bound;
+    };
+    for (int op = 0; op < 300; ++op) {
+        const Bytes before = core.document.level.attributes;
+        const std::uint32_t choice = next(10);
+        if (choice < 5) {
+            core.session.brushSize = static_cast<int>(1 + 2 * next(12));
+            core.session.selectedAttribute = static_cast<std::uint8_t>(next(34));
+            const int column = static_cast<int>(next(110)) - 5;
+            const int row = static_cast<int>(next(80)) - 5;
+            const auto [x, y] = test::screenOf(core, column, row);
+            if (!beginPaintStroke(core, x, y, test::tallOutput)) continue;
+            for (int dab = 1; dab <= static_cast<int>(next(4)); ++dab) {
+                const auto [dx, dy] = test::screenOf(core, std::min(column + 17 * dab, 99), row);
+                paintAt(core, dx, dy, test::tallOutput);
+            }
+            endPaintStroke(core);
+            undoStates.push_back(before);
+            if (undoStates.size() > maxUndoSteps) undoStates.erase(undoStates.begin());
+            redoStates.clear();
+            EXPECT_TRUE(core.document.modified) << op;
+        } else if (choice < 7) {
+            EXPECT_EQ(undo(core), !undoStates.empty()) << op;
+            if (undoStates.empty()) continue;
+            EXPECT_EQ(core.document.level.attributes, undoStates.back()) << op;
+            undoStates.pop_back();
+            redoStates.push_back(before);
+            EXPECT_EQ(core.document.modified, core.document.level.attributes != saved) << op;
+        } else if (choice < 9) {
+            EXPECT_EQ(redo(core), !redoStates.empty()) << op;
+            if (redoStates.empty()) continue;
+            EXPECT_EQ(core.document.level.attributes, redoStates.back()) << op;
+            redoStates.pop_back();
+            undoStates.push_back(before);
+            EXPECT_EQ(core.document.modified, core.document.level.attributes != saved) << op;
+        } else {
+            saveDocument(core);
+            saved = core.document.level.attributes;
+        }
+        EXPECT_EQ(differsFromSaved(core.document), core.document.level.attributes != saved) << op;
+        EXPECT_EQ(core.document.undo.undoSteps.size(), undoStates.size()) << op;
+        EXPECT_EQ(core.document.undo.redoSteps.size(), redoStates.size()) << op;
+    }
+    EXPECT_TRUE(overlayMatchesLevel(core));
+}
+
 TEST(UndoHistory, ANewEditAfterUndoForgetsTheRedoStack) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 10, 10);
     edit(core, 1);
     edit(core, 2);
     undo(core);
-    ASSERT_EQ(core.document.undo.redoStack.size(), 1u);
+    ASSERT_EQ(core.document.undo.redoSteps.size(), 1u);
     edit(core, 3);
-    EXPECT_TRUE(core.document.undo.redoStack.empty());
+    EXPECT_TRUE(core.document.undo.redoSteps.empty());
     EXPECT_FALSE(redo(core));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 2u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 2u);
 }
 
 TEST(UndoHistory, UndoAndRedoMoveThePlacementsConfigAndParallaxWithTheCells) {
@@ -79,7 +141,7 @@ TEST(UndoHistory, UndoAndRedoMoveThePlacementsConfigAndParallaxWithTheCells) {
 
     undo(core);
     EXPECT_TRUE(core.document.level.placements.empty());
-    EXPECT_EQ(core.document.level.config, core.document.undo.saved.config);
+    EXPECT_EQ(core.document.level.config, core.document.undo.saved.parts.config);
     EXPECT_TRUE(core.document.project.parallaxPath.empty());
     EXPECT_TRUE(core.document.level.parallaxJpeg.empty());
     EXPECT_EQ(bytesOf(core.document.parallaxCopy), "");
@@ -167,7 +229,10 @@ TEST(UndoHistory, TheComparisonLooksAtEveryPartOfTheDocument) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 10, 10);
     const std::vector<std::function<void(EditorDocument&)>> changes{
-        [](EditorDocument& d) { d.level.attributes[99] = 5; },
+        [](EditorDocument& d) {
+            captureCells(d.undo, d.level.attributes, {9, 9, 1, 1});
+            d.level.attributes[99] = 5;
+        },
         [](EditorDocument& d) { d.level.placements.push_back({}); },
         [](EditorDocument& d) { d.level.config.gg.signTexts.push_back({"a", ""}); },
         [](EditorDocument& d) { d.level.config.rules.waterRgb[2] = 1; },
@@ -186,7 +251,7 @@ TEST(UndoHistory, TheComparisonLooksAtEveryPartOfTheDocument) {
     EXPECT_FALSE(differsFromSaved(same));
     same.project.parallaxPath = "a/../a.jpg";
     EditorDocument other = same;
-    other.undo.saved.parallaxPath = "a/../a.jpg";
+    other.undo.saved.parts.parallaxPath = "a/../a.jpg";
     EXPECT_FALSE(differsFromSaved(other));
 }
 

@@ -91,7 +91,7 @@ TEST_F(ThemeCreation, AFailureLeavesTheEntryOpenAndTheDocumentUnchanged) {
         EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::ThemeName);
         EXPECT_EQ(core.session.textEntry.buffer, c.typed);
         EXPECT_EQ(core.document.level.config, before);
-        EXPECT_TRUE(core.document.undo.undoStack.empty());
+        EXPECT_TRUE(core.document.undo.undoSteps.empty());
         EXPECT_FALSE(core.document.modified);
     }
     EXPECT_EQ(test::readFile(root / "ggstuff" / "lava"), "a file, not a theme");

@@ -24,7 +24,7 @@ constexpr std::size_t teleportTool = 8;
 EditorCore coreWithTwoPlacements(const test::TempDir& dir) {
     EditorCore core = test::openGgCore(dir, 40, 30);
     core.document.level.placements = {{5, 5, startingPlace, {}}, {9, 9, teleport, {1}}};
-    core.document.undo.saved = takeSnapshot(core.document);
+    startHistory(core.document);
     core.session.editorMode = EditorMode::Objects;
     core.session.objects.selectedPlacement = 0;
     return core;
@@ -36,7 +36,7 @@ TEST(ObjectEditing, ADragIsOneUndoStepHoweverFarItGoesAndTheNextDragIsAnother) {
     core.session.gestures.dragging = true;
     const auto [x0, y0] = screenOf(core, 5, 5);
     dragSelectedPlacement(core, x0, y0, tallOutput);  // the press's own cell: no move, no undo step
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_FALSE(core.document.modified);
     for (int column = 6; column <= 15; ++column) {
         const auto [x, y] = screenOf(core, column, 7);
@@ -46,7 +46,7 @@ TEST(ObjectEditing, ADragIsOneUndoStepHoweverFarItGoesAndTheNextDragIsAnother) {
     dragSelectedPlacement(core, offX, offY, tallOutput);  // off the level: stays where it was
     EXPECT_EQ(core.document.level.placements[0].x, 15);
     EXPECT_EQ(core.document.level.placements[0].y, 7);
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     EXPECT_TRUE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - modified"));
 
@@ -54,7 +54,7 @@ TEST(ObjectEditing, ADragIsOneUndoStepHoweverFarItGoesAndTheNextDragIsAnother) {
     EXPECT_FALSE(core.session.gestures.dragging);
     const auto [x, y] = screenOf(core, 20, 20);
     dragSelectedPlacement(core, x, y, tallOutput);
-    EXPECT_EQ(core.document.undo.undoStack.size(), 2u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 2u);
     undo(core);
     EXPECT_EQ(core.document.level.placements[0].x, 15);
     undo(core);
@@ -71,7 +71,7 @@ TEST(ObjectEditing, DeletingRemovesTheSelectionAndAWaitingPairingInOneUndoStep) 
     EXPECT_EQ(core.document.level.placements[0].kind, teleport);
     EXPECT_FALSE(core.session.objects.selectedPlacement);
     EXPECT_FALSE(core.session.objects.pairingSource);
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     EXPECT_TRUE(core.document.modified);
 
     // Without a selection, or with one past the end, nothing happens and no undo step is taken.
@@ -79,7 +79,7 @@ TEST(ObjectEditing, DeletingRemovesTheSelectionAndAWaitingPairingInOneUndoStep) 
         core.session.objects.selectedPlacement = selected;
         deleteSelectedPlacement(core);
         EXPECT_EQ(core.document.level.placements.size(), 1u);
-        EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+        EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     }
     undo(core);
     EXPECT_EQ(core.document.level.placements.size(), 2u);
@@ -90,7 +90,7 @@ TEST(ObjectEditing, DeletingRemovesTheSelectionAndAWaitingPairingInOneUndoStep) 
 EditorCore objectsCore(const test::TempDir& dir, std::vector<Placement> placements) {
     EditorCore core = test::openGgCore(dir, 40, 30);
     core.document.level.placements = std::move(placements);
-    core.document.undo.saved = takeSnapshot(core.document);
+    startHistory(core.document);
     core.session.editorMode = EditorMode::Objects;
     return core;
 }
@@ -126,7 +126,7 @@ TEST(ObjectEditing, AddingFromThePaletteAndDraggingAtOnceIsOneUndoStep) {
     }
     endLeftGesture(core);
     EXPECT_EQ(core.document.level.placements[3].x, 25);
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     undo(core);
     EXPECT_EQ(core.document.level.placements.size(), 3u);
     EXPECT_FALSE(core.session.objects.selectedPlacement) << "the selection pointed past the end";
@@ -138,7 +138,7 @@ TEST(ObjectEditing, PressesThatAddNothing) {
     EditorCore full = objectsCore(dir, std::vector<Placement>(maxPlacements, Placement{30, 25, turret, {}}));
     pressCell(full, 5, 5);
     EXPECT_EQ(full.document.level.placements.size(), maxPlacements) << "the limit is kept silently";
-    EXPECT_TRUE(full.document.undo.undoStack.empty());
+    EXPECT_TRUE(full.document.undo.undoSteps.empty());
     EXPECT_TRUE(titleEndsWith(full, "ready"));
 
     test::TempDir other;
@@ -147,7 +147,7 @@ TEST(ObjectEditing, PressesThatAddNothing) {
     pressObjectCanvas(core, x, y, tallOutput);
     pressObjectCanvas(core, 320, 70, 80);  // in the status band of an 80-pixel output
     EXPECT_TRUE(core.document.level.placements.empty());
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_FALSE(core.session.gestures.dragging);
 }
 
@@ -161,7 +161,7 @@ TEST(ObjectEditing, PressingAPlacementSelectsItAndStartsADragThatCostsNothingUnm
     EXPECT_FALSE(core.session.gestures.dragUndoTaken);
     const auto [x, y] = screenOf(core, 5, 5);
     dragSelectedPlacement(core, x, y, tallOutput);
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_EQ(core.document.level.placements.size(), 3u);
     EXPECT_TRUE(titleEndsWith(core, "ready"));
 }
@@ -179,7 +179,7 @@ TEST(ObjectEditing, RightPressSelectsOrClearsWithoutDragOrPairingChange) {
     selectPlacementAt(core, emptyX, emptyY);
     EXPECT_FALSE(core.session.objects.selectedPlacement);
     EXPECT_EQ(core.session.objects.pairingSource, 0u);
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
 }
 
 TEST(ObjectEditing, ChoosingAPaletteRowOrAPropertyRow) {
@@ -223,11 +223,11 @@ TEST(ObjectEditing, SteppingAProperty) {
         const Placement& after = core.document.level.placements[0];
         if (c.stored) {
             EXPECT_EQ(after.values[static_cast<std::size_t>(c.row)], *c.stored) << c.name;
-            EXPECT_EQ(core.document.undo.undoStack.size(), 1u) << c.name;
+            EXPECT_EQ(core.document.undo.undoSteps.size(), 1u) << c.name;
             EXPECT_TRUE(titleEndsWith(core, "modified")) << c.name;
         } else {
             EXPECT_EQ(after, c.placement) << c.name;
-            EXPECT_TRUE(core.document.undo.undoStack.empty()) << c.name;
+            EXPECT_TRUE(core.document.undo.undoSteps.empty()) << c.name;
             EXPECT_FALSE(core.document.modified) << c.name;
         }
     }
@@ -244,7 +244,7 @@ TEST(ObjectEditing, RenumberingATeleportRetargetsItsPartnersInTheSameUndoStep) {
     EXPECT_EQ(placements[0].values[0], 3);
     EXPECT_EQ(placements[1].values[2], 3) << "followed its partner";
     EXPECT_EQ(placements[2].values[2], 5) << "led elsewhere";
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     undo(core);
     EXPECT_EQ(core.document.level.placements, before);
 }
@@ -256,7 +256,7 @@ TEST(ObjectEditing, PairingTwoTeleports) {
     startPairing(core);
     EXPECT_EQ(core.session.objects.pairingSource, 0u);
     EXPECT_TRUE(titleEndsWith(core, "click another teleport to pair"));
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
 
     for (int i = 0; i < 2; ++i) {
         pressCell(core, 10, 20);
@@ -272,7 +272,7 @@ TEST(ObjectEditing, PairingTwoTeleports) {
     EXPECT_EQ(core.session.objects.selectedPlacement, 2u);
     EXPECT_FALSE(core.session.gestures.dragging) << "pairing starts no drag";
     EXPECT_TRUE(titleEndsWith(core, "teleports paired"));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     undo(core);
     EXPECT_EQ(core.document.level.placements[0].values[2], 0);
 }
@@ -287,7 +287,7 @@ TEST(ObjectEditing, APairingPressOnTheSourceOrANonTeleportIsAnOrdinarySelection)
         EXPECT_FALSE(core.session.objects.pairingSource) << column;
         EXPECT_EQ(core.session.objects.selectedPlacement, column == 5 ? 0u : 1u) << column;
         EXPECT_TRUE(core.session.gestures.dragging) << column;
-        EXPECT_TRUE(core.document.undo.undoStack.empty()) << column;
+        EXPECT_TRUE(core.document.undo.undoSteps.empty()) << column;
         EXPECT_TRUE(titleEndsWith(core, "ready")) << column;
     }
 }
@@ -320,7 +320,7 @@ TEST(ObjectEditing, TheContextActionsNeedTheirKind) {
     toggleSelectedGateLink(core);
     EXPECT_EQ(core.document.level.placements[0].values[1], 0);
     EXPECT_TRUE(titleEndsWith(core, "linked gate disabled"));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 2u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 2u);
     undo(core);
     EXPECT_EQ(core.document.level.placements[0].values[1], 1);
 
@@ -329,7 +329,7 @@ TEST(ObjectEditing, TheContextActionsNeedTheirKind) {
     core.session.objects.selectedPlacement = 1;
     toggleSelectedGateLink(core);  // nor a turret link
     EXPECT_EQ(core.document.level.placements[1], (Placement{9, 9, turret, {}}));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
 }
 
 }  // namespace

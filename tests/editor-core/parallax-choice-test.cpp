@@ -28,7 +28,7 @@ TEST(ParallaxChoice, RefusesPicturesThatAreNotJpegsAndChangesNothing) {
                           Case{dir / "missing.jpg", "Selected parallax is not a readable image"}}) {
         EXPECT_EQ(errorOf([&] { chooseParallax(core, c.file); }), c.message);
     }
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_EQ(core.document.level, before.level);
     EXPECT_EQ(core.document.project, before.project);
     EXPECT_FALSE(core.document.modified);
@@ -68,7 +68,7 @@ TEST(ParallaxChoice, TakesTheJpegAndUndoBringsBackThePreviousOne) {
     EXPECT_TRUE(core.document.level.config.rules.parallax);
     EXPECT_TRUE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - parallax selected"));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
 
     undo(core);
     EXPECT_TRUE(core.document.project.parallaxPath.empty());

@@ -10,7 +10,7 @@ namespace {
 
 using Effect = SettingEffect;
 
-std::size_t undoDepth(const EditorCore& core) { return core.document.undo.undoStack.size(); }
+std::size_t undoDepth(const EditorCore& core) { return core.document.undo.undoSteps.size(); }
 
 bool titleEndsWith(const EditorCore& core, std::string_view status) { return core.title.ends_with(" - " + std::string(status)); }
 

@@ -74,7 +74,7 @@ TEST(TerrainPainting, AStrokeIsOneUndoStep) {
     for (int step = 1; step <= 20; ++step) paintAt(core, x + 2.0f * step, y + 1.0f * step, tallOutput);
     endPaintStroke(core);
     EXPECT_FALSE(core.session.gestures.painting);
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     EXPECT_NE(core.document.level.attributes, before);
     ASSERT_TRUE(undo(core));
     EXPECT_EQ(core.document.level.attributes, before);
@@ -92,7 +92,7 @@ TEST(TerrainPainting, APressOffTheLevelOrInTheStatusBandStartsNoStroke) {
         EXPECT_FALSE(paintAt(core, px, py, output));
     }
     EXPECT_FALSE(core.session.gestures.painting);
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_FALSE(core.document.modified);
 }
 
@@ -124,7 +124,7 @@ TEST(TerrainPainting, PickingSelectsTheCellsIndexWithoutAnEdit) {
     EXPECT_EQ(core.session.selectedAttribute, 29);
     EXPECT_FALSE(pickAttribute(core, x1 + 1000.0f, y1, tallOutput));
     EXPECT_EQ(core.session.selectedAttribute, 29);
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_FALSE(core.document.modified);
 }
 
@@ -157,7 +157,7 @@ TEST(TerrainPainting, OpacityStepRefillsTheOverlayAndBrushStepRetitles) {
     EXPECT_EQ(overlayPixelsAt(core.overlay, 0, 0)[3], 0);
     stepBrush(core, -1);
     EXPECT_EQ(core.title, "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 7 px - ready");
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
 }
 
 }  // namespace

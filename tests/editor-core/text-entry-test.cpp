@@ -77,7 +77,7 @@ struct EntryFixture : ::testing::Test {
         config.maker = "Ann";
         config.email = "ann@example.org";
         config.gg.signTexts = {{"North", "Gate"}, {"", "Exit"}};
-        core.document.undo.saved = takeSnapshot(core.document);
+        startHistory(core.document);
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(EntryFixture, BeginningCopiesTheTargetText) {
         EXPECT_EQ(core.session.textEntry.buffer, c.buffer);
         EXPECT_EQ(core.session.textEntry.signIndex, c.textSignIndex);
     }
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
 }
 
 TEST_F(EntryFixture, TypingFollowsTheLimitOfTheOpenKind) {
@@ -127,9 +127,9 @@ TEST_F(EntryFixture, CommittingAChangedTextIsOneUndoableEdit) {
     EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
     EXPECT_EQ(core.session.textEntry.buffer, "Gate!") << "the buffer stays until the next entry";
     EXPECT_TRUE(core.title.ends_with(" - modified"));
-    EXPECT_EQ(core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(core.document.undo.undoSteps.size(), 1u);
     EXPECT_TRUE(core.session.ggPreviewStale);
-    EXPECT_EQ(core.document.undo.undoStack.back().config.gg.signTexts[0].second, "Gate");
+    EXPECT_EQ(core.document.undo.undoSteps.back().parts.config.gg.signTexts[0].second, "Gate");
 }
 
 TEST_F(EntryFixture, CommittingAnUnchangedTextRecordsNothing) {
@@ -140,7 +140,7 @@ TEST_F(EntryFixture, CommittingAnUnchangedTextRecordsNothing) {
         backspaceText(core);
         EXPECT_FALSE(commitTextEntry(core));
         EXPECT_EQ(core.document.modified, modified);
-        EXPECT_TRUE(core.document.undo.undoStack.empty());
+        EXPECT_TRUE(core.document.undo.undoSteps.empty());
         EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
         EXPECT_TRUE(core.title.ends_with(modified ? " - modified" : " - ready"));
     }
@@ -154,7 +154,7 @@ TEST_F(EntryFixture, ASignLineWhoseRecordIsGoneStoresNothing) {
     EXPECT_FALSE(commitTextEntry(core));
     EXPECT_EQ(core.document.level.config, before);
     EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
-    EXPECT_TRUE(core.document.undo.undoStack.empty());
+    EXPECT_TRUE(core.document.undo.undoSteps.empty());
 }
 
 TEST_F(EntryFixture, CancellingStoresNothingAndEmptiesTheBuffer) {

@@ -84,7 +84,7 @@ TEST(ToolbarTest, ActiveAndDisabledButtons) {
     EXPECT_TRUE(buttonDisabled(core, ToolbarButton::Redo));
     EXPECT_FALSE(buttonActive(core, ToolbarButton::Save));
     EXPECT_TRUE(buttonActive(core, ToolbarButton::Terrain));
-    core.document.undo.undoStack.emplace_back();
+    core.document.undo.undoSteps.emplace_back();
     core.document.modified = true;
     core.session.showVisual = false;
     EXPECT_FALSE(buttonDisabled(core, ToolbarButton::Undo));

@@ -118,7 +118,7 @@ TEST_F(EditorWindowTest, StrokeIsOneUndoStepAndUndoRedoFollowIt) {
     for (int column : {6, 10, 14, 20, 30, 34}) EXPECT_EQ(cell(column, 10), 1) << column;
     EXPECT_EQ(cell(25, 10), 0) << "gaps between motion events stay unpainted";
     EXPECT_EQ(cell(10, 15), 0);
-    EXPECT_EQ(state.core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(state.core.document.undo.undoSteps.size(), 1u);
     EXPECT_FALSE(state.core.session.gestures.painting);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - modified");
 
@@ -141,7 +141,7 @@ TEST_F(EditorWindowTest, PressBesideTheLevelOrInTheStatusBandStartsNoStroke) {
     routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, beyond.x + 5, beyond.y));
     routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 400, 790));
     EXPECT_FALSE(state.core.session.gestures.painting);
-    EXPECT_TRUE(state.core.document.undo.undoStack.empty());
+    EXPECT_TRUE(state.core.document.undo.undoSteps.empty());
     EXPECT_FALSE(state.core.document.modified);
 }
 
@@ -158,7 +158,7 @@ TEST_F(EditorWindowTest, FailedSaveIsReportedAndEditingGoesOn) {
 
     routeAndReport(state, at(InputKind::MouseButtonDown, 30, 30));
     EXPECT_EQ(cell(30, 30), 1);
-    EXPECT_EQ(state.core.document.undo.undoStack.size(), 2u);
+    EXPECT_EQ(state.core.document.undo.undoSteps.size(), 2u);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - modified");
 }
 
@@ -239,14 +239,14 @@ TEST_F(EditorWindowTest, DeletingAndDraggingAPlacementAreOneUndoStepEach) {
     for (int column = 6; column <= 15; ++column) routeEvent(state, at(InputKind::MouseMotion, column, 5));
     routeEvent(state, mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0));
     EXPECT_EQ(placements[0].x, 15);
-    EXPECT_EQ(state.core.document.undo.undoStack.size(), 1u);
+    EXPECT_EQ(state.core.document.undo.undoSteps.size(), 1u);
     EXPECT_FALSE(session.gestures.dragging);
 
     routeEvent(state, key(SDL_SCANCODE_DELETE));
     ASSERT_EQ(placements.size(), 1u);
     EXPECT_EQ(placements[0].values[0], 1);
     EXPECT_FALSE(session.objects.selectedPlacement);
-    EXPECT_EQ(state.core.document.undo.undoStack.size(), 2u);
+    EXPECT_EQ(state.core.document.undo.undoSteps.size(), 2u);
 
     routeEvent(state, key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL));
     ASSERT_EQ(placements.size(), 2u);

@@ -6,15 +6,15 @@
 
 namespace zam {
 
-// Called by every edit before it changes the document: pushes a snapshot (dropping the oldest beyond
-// 64), forgets the redo stack, and marks a GG preview stale.
+// Called by every edit before it changes the document: opens a history step holding the document's
+// parts (dropping the oldest beyond 64), forgets the redo stack, and marks a GG preview stale. The
+// edit then captures every rectangle of cells before changing it.
 void recordUndoPoint(EditorCore& core);
 
-// Replaces the document's editable part with a snapshot, fixes the selections that may point past
-// the end, recomputes the modified flag, refreshes the overlay and the title (neutral status).
-void restoreSnapshot(EditorCore& core, DocumentSnapshot snapshot);
-
-// Both do nothing and return false when their stack is empty.
+// Undo and redo restore the document's state before or after a step, fix the selections that may
+// point past the end, recompute the modified flag (unless the state is known to be the saved one),
+// refresh the overlay and the title (neutral status). Both do nothing and return false when their
+// stack is empty.
 bool undo(EditorCore& core);
 bool redo(EditorCore& core);
 

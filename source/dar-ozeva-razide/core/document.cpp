@@ -22,8 +22,13 @@ EditorDocument loadDocument(const std::filesystem::path& projectPath) {
     document.project = loadProject(projectPath);
     document.level = buildLevel(document.project);
     document.parallaxCopy = shareBytes(document.level.parallaxJpeg);
-    document.undo.saved = takeSnapshot(document);
+    startHistory(document);
     return document;
+}
+
+void startHistory(EditorDocument& document) {
+    const CompiledLevel& level = document.level;
+    document.undo = makeUndoStorage(level.width, level.height, maxUndoSteps, partsOf(document));
 }
 
 std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document) {
@@ -33,19 +38,31 @@ std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document
 
 DocumentSnapshot takeSnapshot(const EditorDocument& document) {
     return {document.level.attributes, document.level.placements, document.level.config,
-            document.project.parallaxPath, document.parallaxCopy, knownSavedGeneration(document)};
+            document.project.parallaxPath, document.parallaxCopy};
 }
 
+DocumentParts partsOf(const EditorDocument& document) {
+    return {document.level.placements, document.level.config, document.project.parallaxPath, document.parallaxCopy,
+            knownSavedGeneration(document)};
+}
+
+namespace {
+
+// Cheap fields first: most edits differ in a setting or a placement long before the cells.
+bool partsMatch(const EditorDocument& document, const std::vector<Placement>& placements, const LevelConfig& config,
+                const std::filesystem::path& parallaxPath, const SharedBytes& parallaxPicture) {
+    if (!(document.level.config == config)) return false;
+    if (!(document.level.placements == placements)) return false;
+    if (!(document.project.parallaxPath == parallaxPath)) return false;
+    return document.parallaxCopy == parallaxPicture || bytesOf(document.parallaxCopy) == bytesOf(parallaxPicture);
+}
+
+}  // namespace
+
 bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& snapshot) {
-    // Cheap fields first: most edits differ in a setting or a placement long before the cells.
-    if (!(document.level.config == snapshot.config)) return false;
-    if (!(document.level.placements == snapshot.placements)) return false;
-    if (!(document.project.parallaxPath == snapshot.parallaxPath)) return false;
-    if (document.parallaxCopy != snapshot.parallaxPicture &&
-        bytesOf(document.parallaxCopy) != bytesOf(snapshot.parallaxPicture)) {
-        return false;
-    }
-    return document.level.attributes == snapshot.attributes;
+    return partsMatch(document, snapshot.placements, snapshot.config, snapshot.parallaxPath,
+                      snapshot.parallaxPicture) &&
+           document.level.attributes == snapshot.attributes;
 }
 
 void followParallaxRule(EditorDocument& document) {
@@ -57,8 +74,13 @@ void followParallaxRule(EditorDocument& document) {
     if (document.level.parallaxJpeg != picture) document.level.parallaxJpeg = picture;
 }
 
-bool differsFromSaved(const EditorDocument& document) {
-    return !matchesSnapshot(document, document.undo.saved);
+bool differsFromSaved(EditorDocument& document) {
+    const DocumentParts& saved = document.undo.saved.parts;
+    if (!partsMatch(document, saved.placements, saved.config, saved.parallaxPath, saved.parallaxPicture)) return true;
+    // A history made for other dimensions (a document assembled by hand) knows no saved cells.
+    const CompiledLevel& level = document.level;
+    if (document.undo.width != level.width || document.undo.height != level.height) return true;
+    return !cellsMatchSaved(document.undo, level.attributes);
 }
 
 std::filesystem::path exportPath(const LevelProject& project) {

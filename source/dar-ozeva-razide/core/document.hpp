@@ -9,40 +9,34 @@
 #include <vector>
 
 #include "level-model.hpp"
+#include "undo-storage.hpp"
 
 namespace zam {
 
 // Picture bytes that never change once read: snapshots share them instead of copying.
 using SharedBytes = std::shared_ptr<const Bytes>;
 
-// One complete copy of the editable part of the document. The dimensions, the visual JPEG and the
-// other project paths are not in it: no editor operation changes them.
+// One complete copy of the editable part of the document, for comparing a whole document with an
+// earlier state of itself. The dimensions, the visual JPEG and the other project paths are not in
+// it: no editor operation changes them.
 struct DocumentSnapshot {
     AttributeMap attributes;
     std::vector<Placement> placements;
     LevelConfig config;
     std::filesystem::path parallaxPath;
     SharedBytes parallaxPicture;  // null means no bytes
-    // The saved state's generation this snapshot is known to equal (it was taken while the document
-    // was unmodified); spares restoring it the comparison with the saved state.
-    std::optional<std::uint64_t> equalsSavedGeneration;
 };
 
 inline constexpr std::size_t maxUndoSteps = 64;
-
-struct UndoHistory {
-    std::deque<DocumentSnapshot> undoStack;   // newest last, at most 64
-    std::vector<DocumentSnapshot> redoStack;  // newest last
-    DocumentSnapshot saved;                   // the document as last loaded or saved
-    std::uint64_t savedGeneration = 0;        // counts saves, so older knowledge of `saved` expires
-};
 
 // The open document and its history.
 struct EditorDocument {
     LevelProject project;  // its config is brought up to date only when saving
     CompiledLevel level;   // the document being edited
     bool modified = false;
-    UndoHistory undo;
+    // Steps and the saved state keep only what their edits touched: every change of cells is
+    // preceded by `captureCells` for its rectangle while the edit's undo point is the newest.
+    UndoStorage undo;
     SharedBytes parallaxCopy;  // kept while parallax is switched off; null means no bytes
 };
 
@@ -51,10 +45,16 @@ const Bytes& bytesOf(const SharedBytes& bytes);
 
 SharedBytes shareBytes(Bytes bytes);
 
-// Reads the project, builds its level, copies the parallax picture and takes the saved snapshot.
+// Reads the project, builds its level, copies the parallax picture and starts the history.
 EditorDocument loadDocument(const std::filesystem::path& projectPath);
 
+// The document as it is now becomes the saved state, with an empty history.
+void startHistory(EditorDocument& document);
+
 DocumentSnapshot takeSnapshot(const EditorDocument& document);
+
+// A copy of everything but the cells, noting the saved generation the document equals.
+DocumentParts partsOf(const EditorDocument& document);
 
 // The saved generation an unmodified document equals; none while it is modified.
 std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document);
@@ -67,8 +67,9 @@ bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& sna
 // while it is off.
 void followParallaxRule(EditorDocument& document);
 
-// The comparison that decides the modified flag.
-bool differsFromSaved(const EditorDocument& document);
+// The comparison that decides the modified flag, with the same equalities as `matchesSnapshot`.
+// Reads only the cells of tiles changed since the save, and forgets those found equal again.
+bool differsFromSaved(EditorDocument& document);
 
 // The project file's directory and name without a trailing ".videvodo.json" (exact case), plus ".lev".
 std::filesystem::path exportPath(const LevelProject& project);

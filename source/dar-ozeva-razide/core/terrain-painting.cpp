@@ -17,18 +17,23 @@ std::optional<MapCell> cellUnder(const EditorCore& core, float x, float y, float
 
 }  // namespace
 
-OverlayRect stampBrush(CompiledLevel& level, MapCell centre, int brushSize, std::uint8_t index) {
+OverlayRect brushRect(const CompiledLevel& level, MapCell centre, int brushSize) {
     const int half = brushSize / 2;
     const int left = std::max(centre.column - half, 0);
     const int top = std::max(centre.row - half, 0);
     const int right = std::min(centre.column + half + 1, static_cast<int>(level.width));
     const int bottom = std::min(centre.row + half + 1, static_cast<int>(level.height));
     if (right <= left || bottom <= top) return {};
-    for (int row = top; row < bottom; ++row) {
-        const std::size_t first = static_cast<std::size_t>(row) * level.width + static_cast<std::size_t>(left);
-        std::memset(level.attributes.data() + first, index, static_cast<std::size_t>(right - left));
-    }
     return {left, top, right - left, bottom - top};
+}
+
+OverlayRect stampBrush(CompiledLevel& level, MapCell centre, int brushSize, std::uint8_t index) {
+    const OverlayRect rect = brushRect(level, centre, brushSize);
+    for (int row = rect.y; row < rect.y + rect.height; ++row) {
+        const std::size_t first = static_cast<std::size_t>(row) * level.width + static_cast<std::size_t>(rect.x);
+        std::memset(level.attributes.data() + first, index, static_cast<std::size_t>(rect.width));
+    }
+    return rect;
 }
 
 namespace {
@@ -39,6 +44,7 @@ OverlayRect stampAt(EditorCore& core, MapCell cell, const EditStep& step) {
     OverlayRect refreshed;
     editDocument(core, step, [&] {
         CompiledLevel& level = core.document.level;
+        captureCells(core.document.undo, level.attributes, brushRect(level, cell, core.session.brushSize));
         const OverlayRect changed = stampBrush(level, cell, core.session.brushSize, core.session.selectedAttribute);
         refreshed = refreshOverlay(core.overlay, level, core.session.overlayOpacity, changed);
     });

@@ -14,6 +14,9 @@ inline constexpr int maxBrushSize = 63;
 inline constexpr int minOverlayOpacity = 16;
 inline constexpr int maxOverlayOpacity = 255;
 
+// The cells of the square brush around `centre` that lie inside the map (possibly empty).
+OverlayRect brushRect(const CompiledLevel& level, MapCell centre, int brushSize);
+
 // Sets every cell of the square brush around `centre` that lies inside the map; returns the cells
 // touched (clipped, possibly empty).
 OverlayRect stampBrush(CompiledLevel& level, MapCell centre, int brushSize, std::uint8_t index);

@@ -84,8 +84,8 @@ bool buttonActive(const EditorCore& core, ToolbarButton button) {
 bool buttonDisabled(const EditorCore& core, ToolbarButton button) {
     switch (button) {
         case ToolbarButton::GG: return !isGgLevel(core);
-        case ToolbarButton::Undo: return core.document.undo.undoStack.empty();
-        case ToolbarButton::Redo: return core.document.undo.redoStack.empty();
+        case ToolbarButton::Undo: return core.document.undo.undoSteps.empty();
+        case ToolbarButton::Redo: return core.document.undo.redoSteps.empty();
         default: return false;
     }
 }
