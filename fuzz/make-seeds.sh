@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Makes every fuzz target's seed corpus from the bundled samples with the compiler:
-#   make-seeds.sh <zam-level-compiler> <samples directory> <output directory>
+# Makes every fuzz target's seed corpus from the bundled samples with the compiler, and the sprite
+# archive's from the editor's demo archive tool:
+#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <samples directory> <output directory>
 # The output holds one directory per target; nothing in it is checked in.
 set -euo pipefail
 
 compiler="$1"
-samples="$2"
-out="$3"
+demo_sprites="$2"
+samples="$3"
+out="$4"
 work="$out/work"
 
 rm -rf "$out"
 mkdir -p "$work" "$out/level-file" "$out/attribute-image" "$out/project-file" "$out/jpeg-size" \
-  "$out/inspect-command" "$out/compare-command"
+  "$out/inspect-command" "$out/compare-command" "$out/sprite-archive"
 
 run() { "$compiler" "$@" >/dev/null; }
 
@@ -47,6 +49,10 @@ cp "$samples/harbour.jpg" "$out/jpeg-size/harbour.jpg"
 cat "$work/harbour.lev" "$work/imported/harbour.lev" > "$out/compare-command/harbour-imported"
 cat "$work/caverns.lev" "$work/caverns.lev" > "$out/compare-command/caverns-twice"
 cat "$work/cell.lev" "$work/caverns.lev" > "$out/compare-command/cell-caverns"
+
+# The whole demo archive, and its first entries alone: small inputs are mutated far faster.
+"$demo_sprites" "$out/sprite-archive/demo.gfx" >/dev/null
+head -c 8192 "$out/sprite-archive/demo.gfx" > "$out/sprite-archive/demo-start.gfx"
 
 rm -rf "$work"
 touch "$out/.made"
