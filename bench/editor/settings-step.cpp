@@ -57,8 +57,8 @@ BENCHMARK(BM_RuleStep)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);
 
 void BM_ThemeStep(benchmark::State& state) {
     EditorCore core = bigCore();
-    const std::vector<std::string> themes{"alpha", "the earth", "zeta"};
-    timeSteps(state, core, [&themes](EditorCore& c, int d) { stepGgSetting(c, d, themes); });
+    core.ggThemes = {"alpha", "the earth", "zeta"};
+    timeSteps(state, core, [](EditorCore& c, int d) { stepGgSetting(c, d); });
 }
 BENCHMARK(BM_ThemeStep)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);
 

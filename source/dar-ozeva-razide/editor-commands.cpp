@@ -3,7 +3,11 @@
 #include "document-boxes.hpp"
 #include "document-operations.hpp"
 #include "object-editing.hpp"
+#include "resource-root.hpp"
+#include "runtime-preview.hpp"
 #include "session-commands.hpp"
+#include "settings-commands.hpp"
+#include "settings-steps.hpp"
 #include "terrain-painting.hpp"
 #include "text-entry.hpp"
 
@@ -64,16 +68,14 @@ void performAction(EditorState& state, const EditorAction& action) {
         case ActionKind::SelectPlacementAt: selectPlacementAt(core, x, y); break;
         case ActionKind::ToggleGateLink: toggleSelectedGateLink(core); break;
         case ActionKind::StartPairing: startPairing(core); break;
-        // Stepping rules and GG settings, text entry, the GG preview and theme creation are wired with
-        // their operations.
-        case ActionKind::StepRule:
-        case ActionKind::StepGgSetting:
-        case ActionKind::CommitTextEntry:
-        case ActionKind::EraseTextCharacter:
-        case ActionKind::AppendText:
-        case ActionKind::Preview:
-        case ActionKind::StartThemeName:
-            break;
+        // Rules and GG settings, the text entry, themes and the GG preview.
+        case ActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
+        case ActionKind::StepGgSetting: stepGgSetting(core, action.step); break;
+        case ActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
+        case ActionKind::EraseTextCharacter: backspaceText(core); break;
+        case ActionKind::AppendText: appendText(core, action.text); break;
+        case ActionKind::StartThemeName: beginTextEntry(core, TextEntryKind::ThemeName); break;
+        case ActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor-title.hpp"
+#include "gg-themes.hpp"
 #include "resource-root.hpp"
 #include "sdl-failure.hpp"
 #include "stb_image.h"
@@ -72,6 +73,7 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     state.core = openEditorCore(projectPath);
     try {
         createWindow(state);
+        scanThemes(state.core, findResourceRoot());
         state.sprites = loadSprites(state.renderer, findResourceRoot());
         createLayerTextures(state);
         bringWindowUpToDate(state);

@@ -6,6 +6,7 @@
 #include "draw-primitives.hpp"
 #include "placement-drawing.hpp"
 #include "sidebar-rows.hpp"
+#include "text-entry.hpp"
 #include "toolbar.hpp"
 #include "truncate-text.hpp"
 
@@ -114,18 +115,6 @@ void drawStatusBar(SDL_Renderer* renderer, const EditorCore& core, float outputW
     drawText(renderer, 10, outputHeight - 18, statusBarText(core), {190, 202, 220});
 }
 
-const char* textEntryTitle(TextEntryKind kind) {
-    switch (kind) {
-        case TextEntryKind::Maker: return "EDIT MAKER";
-        case TextEntryKind::Email: return "EDIT EMAIL";
-        case TextEntryKind::ThemeName: return "NEW GG THEME NAME";
-        case TextEntryKind::SignFirstLine: return "EDIT SIGN LINE 1";
-        case TextEntryKind::SignSecondLine: return "EDIT SIGN LINE 2";
-        case TextEntryKind::None: break;
-    }
-    return "";
-}
-
 void drawTextEntry(SDL_Renderer* renderer, const EditorCore& core, float outputWidth, float outputHeight) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     fillRect(renderer, 0, 0, outputWidth, outputHeight, {0, 0, 0, 180});
@@ -133,7 +122,7 @@ void drawTextEntry(SDL_Renderer* renderer, const EditorCore& core, float outputW
     const float panelY = outputHeight / 2 - 64;
     fillRect(renderer, panelX, panelY, 520, 128, sidebarColour);
     outlineRect(renderer, panelX, panelY, 520, 128, {100, 180, 205});
-    drawText(renderer, panelX + 16, panelY + 16, textEntryTitle(core.session.textEntry.kind), labelColour);
+    drawText(renderer, panelX + 16, panelY + 16, std::string(textEntryTitle(core.session.textEntry.kind)), labelColour);
     const float fieldX = panelX + 16;
     const float fieldY = panelY + 42;
     fillRect(renderer, fieldX, fieldY, 488, 30, {12, 14, 19});

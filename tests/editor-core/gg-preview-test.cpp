@@ -10,31 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::errorOf;
 
-// A 24-bit BMP of width x height pixels, each (red, green, blue) = (x, y, 7).
-Bytes bmp(int width, int height) {
-    const int rowBytes = (3 * width + 3) / 4 * 4;
-    Bytes bytes(54 + static_cast<std::size_t>(rowBytes * height), '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    test::putU32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    test::putU32(bytes, 10, 54);
-    test::putU32(bytes, 14, 40);
-    test::putU32(bytes, 18, static_cast<std::uint32_t>(width));
-    test::putU32(bytes, 22, static_cast<std::uint32_t>(height));
-    test::putU16(bytes, 26, 1);
-    test::putU16(bytes, 28, 24);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Rows are stored bottom up, pixels as blue, green, red.
-            const std::size_t at = 54 + static_cast<std::size_t>((height - 1 - y) * rowBytes + 3 * x);
-            bytes[at] = 7;
-            bytes[at + 1] = static_cast<char>(y);
-            bytes[at + 2] = static_cast<char>(x);
-        }
-    }
-    return bytes;
-}
-
 TEST(PreviewPlan, TemporaryFilesSitBesideTheProject) {
     const PreviewFiles files = previewFiles("/levels/cave.videvodo.json");
     EXPECT_EQ(files.level, fs::path("/levels/.zam-gg-preview.lev"));
@@ -106,10 +81,10 @@ struct PreviewFixture : ::testing::Test {
             EXPECT_FALSE(fs::exists(arguments.at(4)));
             switch (behaviour) {
             case Runtime::WritesPicture:
-                test::writeFile(arguments.at(4), bmp(3, 2));
+                test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
                 return RuntimeRun{true, "", true, 0};
             case Runtime::FailsWithPicture:
-                test::writeFile(arguments.at(4), bmp(3, 2));
+                test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
                 return RuntimeRun{true, "", true, 1};
             case Runtime::ExitsWithoutPicture:
                 return RuntimeRun{true, "", true, 0};

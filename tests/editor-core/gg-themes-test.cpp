@@ -38,6 +38,18 @@ TEST(ThemeList, WithoutThemesTheLevelsOwnThemeIsTheList) {
     }
 }
 
+TEST(ThemeList, TheEditorsListComesFromTheInstallationsGgstuff) {
+    test::TempDir dir;
+    test::TempDir root;
+    EditorCore core = test::openGgCore(dir, 10, 10);
+    scanThemes(core, root.path);
+    EXPECT_EQ(core.ggThemes, (std::vector<std::string>{"the earth"})) << "no ggstuff: the level's own theme";
+    fs::create_directories(root / "ggstuff" / "rock");
+    fs::create_directories(root / "ggstuff" / "Lava");
+    scanThemes(core, root.path);
+    EXPECT_EQ(core.ggThemes, (std::vector<std::string>{"Lava", "rock"}));
+}
+
 struct ThemeCreation : ::testing::Test {
     test::TempDir dir;
     test::TempDir root;
@@ -52,10 +64,10 @@ struct ThemeCreation : ::testing::Test {
 TEST_F(ThemeCreation, TheTypedNameKeepsLettersAndDigitsAndBecomesTheLevelsTheme) {
     fs::create_directories(root / "ggstuff" / "rock");
     type("my cave-2!");
-    const std::vector<std::string> themes = createTheme(core, root.path);
+    createTheme(core, root.path);
     const fs::path created = root / "ggstuff" / "mycave2";
     EXPECT_EQ(test::readFile(created / "info.txt"), themeTemplate());
-    EXPECT_EQ(themes, (std::vector<std::string>{"mycave2", "rock"}));
+    EXPECT_EQ(core.ggThemes, (std::vector<std::string>{"mycave2", "rock"}));
     EXPECT_EQ(core.document.level.config.gg.theme, "mycave2");
     EXPECT_TRUE(core.document.modified);
     EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::None);
@@ -69,7 +81,8 @@ TEST_F(ThemeCreation, TheTypedNameKeepsLettersAndDigitsAndBecomesTheLevelsTheme)
 
 TEST_F(ThemeCreation, WithoutGgstuffItIsCreatedToo) {
     type("Rock");
-    EXPECT_EQ(createTheme(core, root.path), (std::vector<std::string>{"Rock"}));
+    createTheme(core, root.path);
+    EXPECT_EQ(core.ggThemes, (std::vector<std::string>{"Rock"}));
     EXPECT_TRUE(fs::is_regular_file(root / "ggstuff" / "Rock" / "info.txt"));
 }
 

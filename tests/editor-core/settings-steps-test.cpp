@@ -129,8 +129,8 @@ TEST(GgStepping, ThemeCycleIsAnUndoableEdit) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 10, 10);
     core.session.editorMode = EditorMode::GG;
-    const std::vector<std::string> themes{"alpha", "the earth", "zeta"};
-    EXPECT_EQ(stepGgSetting(core, +1, themes), Effect::ChangeConfig);
+    core.ggThemes = {"alpha", "the earth", "zeta"};
+    EXPECT_EQ(stepGgSetting(core, +1), Effect::ChangeConfig);
     EXPECT_EQ(core.document.level.config.gg.theme, "zeta");
     EXPECT_TRUE(core.document.modified);
     EXPECT_TRUE(core.session.ggPreviewStale);
@@ -149,7 +149,7 @@ TEST(GgStepping, FewerSignRecordsMoveASelectionPastTheEndToTheLastRow) {
     EXPECT_EQ(core.session.cursor.ggRow, 10u);
 
     core.session.cursor.ggRow = 6;
-    EXPECT_EQ(stepGgSetting(core, -1, {}), Effect::ChangeConfig);
+    EXPECT_EQ(stepGgSetting(core, -1), Effect::ChangeConfig);
     EXPECT_EQ(core.session.cursor.ggRow, 6u) << "a selection still in the list stays";
 }
 
@@ -158,7 +158,7 @@ TEST(GgStepping, SignLineRowsOpenTheEntryForTheirRecord) {
     EditorCore core = test::openGgCore(dir, 10, 10);
     core.document.level.config.gg.signTexts = {{"a", "b"}, {"North", "Exit"}};
     core.session.cursor.ggRow = 10;
-    EXPECT_EQ(stepGgSetting(core, +1, {}), Effect::BeginTextEntry);
+    EXPECT_EQ(stepGgSetting(core, +1), Effect::BeginTextEntry);
     EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::SignSecondLine);
     EXPECT_EQ(core.session.textEntry.signIndex, 1u);
     EXPECT_EQ(core.session.textEntry.buffer, "Exit");

@@ -177,6 +177,46 @@ TEST(SidebarRowsTest, EachRowIsPressedWhereItIsDrawnAndTheHintsFollowTheRows) {
     }
 }
 
+// The Rules and GG lists show each setting's label and whole value (drawing cuts it) on its row.
+TEST(SidebarRowsTest, SettingRowsCarryLabelValueAndSelection) {
+    EditorCore core = coreWithLevel(LevelMode::Gg);
+    LevelConfig& config = core.document.level.config;
+    config.maker = std::string(40, 'm');
+    config.rules.civilians = 42;
+    config.gg.theme = "the earth";
+    config.gg.signTexts = {{"North", ""}};
+    core.document.project.parallaxPath = "/levels/sky/far.jpg";
+    core.session.cursor.ruleRow = 4;
+    core.session.cursor.ggRow = 8;
+    struct Case {
+        EditorMode mode;
+        std::size_t row;
+        std::string label;
+        std::string value;
+        bool selected;
+    };
+    const Case cases[] = {
+        {EditorMode::Rules, 0, "Maker", std::string(40, 'm'), false},
+        {EditorMode::Rules, 1, "Email", "(none)", false},
+        {EditorMode::Rules, 2, "Parallax image", "far.jpg", false},
+        {EditorMode::Rules, 4, "Civilians", "42", true},
+        {EditorMode::GG, 0, "Theme", "the earth", false},
+        {EditorMode::GG, 6, "Sign records", "1", false},
+        {EditorMode::GG, 7, "Sign 1 line 1", "North", false},
+        {EditorMode::GG, 8, "Sign 1 line 2", "(empty)", true},
+    };
+    for (const Case& c : cases) {
+        core.session.editorMode = c.mode;
+        const SidebarList list = sidebarList(core);
+        ASSERT_LT(c.row, list.rows.size());
+        const SidebarRow& row = list.rows[c.row];
+        EXPECT_EQ(row.kind, RowKind::Setting);
+        EXPECT_EQ(row.label, c.label);
+        EXPECT_EQ(row.value, c.value) << c.label;
+        EXPECT_EQ(row.selected, c.selected) << c.label;
+    }
+}
+
 TEST(SidebarRowsTest, ScrollingStaysWithinTheContent) {
     // A 600-pixel window shows 506 pixels of list: the Terrain list scrolls at most 836 - 506.
     EXPECT_FLOAT_EQ(scrolledSidebar(0, -1, 836, 600), 56);

@@ -1,6 +1,9 @@
 #pragma once
 
 // Input events as the routing sees them, for tests.
+#include <string>
+#include <utility>
+
 #include "input-event.hpp"
 
 namespace zam::test {
@@ -45,6 +48,13 @@ inline InputEvent wheel(float x, float y, float amount) {
     event.x = x;
     event.y = y;
     event.wheel = amount;
+    return event;
+}
+
+inline InputEvent typed(std::string text) {
+    InputEvent event;
+    event.kind = InputKind::TextInput;
+    event.text = std::move(text);
     return event;
 }
 

@@ -52,6 +52,30 @@ Bytes encodeJpeg(int width, int height, Rgb colour) {
     return out;
 }
 
+Bytes encodeBmp(int width, int height) {
+    const int rowBytes = (3 * width + 3) / 4 * 4;
+    Bytes bytes(54 + static_cast<std::size_t>(rowBytes * height), '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    putU32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+    putU32(bytes, 10, 54);
+    putU32(bytes, 14, 40);
+    putU32(bytes, 18, static_cast<std::uint32_t>(width));
+    putU32(bytes, 22, static_cast<std::uint32_t>(height));
+    putU16(bytes, 26, 1);
+    putU16(bytes, 28, 24);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Rows are stored bottom up, pixels as blue, green, red.
+            const std::size_t at = 54 + static_cast<std::size_t>((height - 1 - y) * rowBytes + 3 * x);
+            bytes[at] = 7;
+            bytes[at + 1] = static_cast<char>(y);
+            bytes[at + 2] = static_cast<char>(x);
+        }
+    }
+    return bytes;
+}
+
 std::string errorOf(const std::function<void()>& action) {
     try {
         action();

@@ -28,6 +28,9 @@ Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height);
 // A real, decodable JPEG of one flat colour, written with stb_image_write.
 Bytes encodeJpeg(int width, int height, Rgb colour = {40, 90, 160});
 
+// A 24-bit BMP of width x height pixels in which pixel (x, y) is (red, green, blue) = (x, y, 7).
+Bytes encodeBmp(int width, int height);
+
 // The failure text of an action, or "succeeded".
 std::string errorOf(const std::function<void()>& action);
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "attribute-overlay.hpp"
 #include "document.hpp"
@@ -15,6 +16,7 @@ struct EditorCore {
     EditorDocument document;
     EditorSession session;
     AttributeOverlay overlay;
+    std::vector<std::string> ggThemes;  // the installation's GG themes, for the GG list's theme row
     std::string title;  // the window title last composed by refreshTitle
 };
 

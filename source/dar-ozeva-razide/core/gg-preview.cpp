@@ -7,6 +7,7 @@
 
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
+#include "file-status.hpp"
 
 namespace zam {
 
@@ -22,11 +23,7 @@ void removeTemporary(const fs::path& path) {
 }
 
 bool isRegularFile(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return false;
-    if (error) throw fs::filesystem_error("status", path, error);
-    return status.type() == fs::file_type::regular;
+    return probeFileType(path) == fs::file_type::regular;
 }
 
 }  // namespace

@@ -35,18 +35,22 @@ std::vector<std::string> scanThemes(const fs::path& directory, const std::string
     return themes;
 }
 
-std::vector<std::string> createTheme(EditorCore& core, const fs::path& resourceRoot) {
+void scanThemes(EditorCore& core, const fs::path& resourceRoot) {
+    core.ggThemes = scanThemes(themesDirectory(resourceRoot), core.document.level.config.gg.theme);
+}
+
+void createTheme(EditorCore& core, const fs::path& resourceRoot) {
     const std::string name = editorThemeName(core.session.textEntry.buffer);
-    const fs::path directory = themesDirectory(resourceRoot);
-    if (createThemeScaffold(directory, name).alreadyExisted) throw std::runtime_error(std::string(themeExistsMessage));
-    std::vector<std::string> themes = scanThemes(directory, core.document.level.config.gg.theme);
+    if (createThemeScaffold(themesDirectory(resourceRoot), name).alreadyExisted) {
+        throw std::runtime_error(std::string(themeExistsMessage));
+    }
+    scanThemes(core, resourceRoot);
     EditStep step;
-    step.status = "theme scaffold created";
+    step.status = themeCreatedStatus;
     editDocument(core, step, [&] {
         core.document.level.config.gg.theme = name;
         core.session.textEntry.kind = TextEntryKind::None;
     });
-    return themes;
 }
 
 }  // namespace zam

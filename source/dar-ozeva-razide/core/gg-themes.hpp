@@ -10,6 +10,7 @@
 namespace zam {
 
 inline constexpr std::string_view themeExistsMessage = "That GG theme already exists";
+inline constexpr std::string_view themeCreatedStatus = "theme scaffold created";
 inline constexpr std::string_view themeCreatedBoxTitle = "GG theme created";
 inline constexpr std::string_view themeCreatedBoxMessage =
     "The theme folder and info.txt were created. Add s1.tga and t1.jpg, then run Check before previewing/exporting.";
@@ -24,12 +25,14 @@ std::filesystem::path themesDirectory(const std::filesystem::path& resourceRoot)
 // "directory_iterator::operator++".
 std::vector<std::string> scanThemes(const std::filesystem::path& directory, const std::string& currentTheme);
 
+// Fills the editor's theme list from resourceRoot/ggstuff, keeping the level's theme when there is none.
+void scanThemes(EditorCore& core, const std::filesystem::path& resourceRoot);
+
 // Return in the theme name entry: reduces the typed name to its ASCII letters and digits ("Theme name
 // cannot be empty" when none remain), creates the theme under resourceRoot/ggstuff ("That GG theme
-// already exists" when anything has that name), and only then records an undo point, selects the
-// theme for the level, sets the modified flag, closes the entry and refreshes the title with "theme
-// scaffold created". Returns the rescanned theme list; the window shows the information box. A failure
-// leaves the entry open with its text and the document unchanged.
-std::vector<std::string> createTheme(EditorCore& core, const std::filesystem::path& resourceRoot);
+// already exists" when anything has that name), rescans the theme list, and only then, as one edit,
+// selects the theme for the level and closes the entry; title "theme scaffold created". The window
+// shows the information box. A failure leaves the entry open with its text and the document unchanged.
+void createTheme(EditorCore& core, const std::filesystem::path& resourceRoot);
 
 }  // namespace zam

@@ -53,8 +53,8 @@ SettingEffect stepRule(EditorCore& core, int d) {
                                                document.project.parallaxPath, !bytesOf(document.parallaxCopy).empty()));
 }
 
-SettingEffect stepGgSetting(EditorCore& core, int d, std::span<const std::string> themes) {
-    return applySettingStep(core, planGgStep(core.session.cursor.ggRow, d, core.document.level.config, themes));
+SettingEffect stepGgSetting(EditorCore& core, int d) {
+    return applySettingStep(core, planGgStep(core.session.cursor.ggRow, d, core.document.level.config, core.ggThemes));
 }
 
 }  // namespace zam

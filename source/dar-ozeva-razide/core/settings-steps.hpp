@@ -1,8 +1,5 @@
 #pragma once
 
-#include <span>
-#include <string>
-
 #include "editor-core.hpp"
 #include "settings-fields.hpp"
 
@@ -16,7 +13,7 @@ SettingEffect applySettingStep(EditorCore& core, SettingStep step);
 // The minus (d = -1) or plus (d = +1) step of the selected Rules row.
 SettingEffect stepRule(EditorCore& core, int d);
 
-// The step of the selected GG row; the theme row cycles through `themes`.
-SettingEffect stepGgSetting(EditorCore& core, int d, std::span<const std::string> themes);
+// The step of the selected GG row; the theme row cycles through the installation's themes.
+SettingEffect stepGgSetting(EditorCore& core, int d);
 
 }  // namespace zam

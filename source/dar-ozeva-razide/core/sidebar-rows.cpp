@@ -51,11 +51,11 @@ float heightBelowTop(float bottom, float end) {
     return bottom - sidebarListTop + end;
 }
 
-// The values are shown once the settings can be edited.
 void settingRow(SidebarRow& row, const SettingRow& setting) {
     row.kind = RowKind::Setting;
     row.setting = setting.kind;
     row.label = setting.label;
+    row.value = setting.valueText;
 }
 
 }  // namespace

@@ -147,6 +147,15 @@ wait_for_title_end() {
   wait_until 30 title_ends_with "$1" || fail "title is \"$(title)\", expected it to end in \" - $1\""
 }
 
+title_contains() {
+  [[ "$(title)" == *"$1"* ]]
+}
+
+# Waits until the title names the selection, as " - Civilians - ".
+wait_for_selection() {
+  wait_until 30 title_contains " - $1 - " || fail "title is \"$(title)\", expected the selection \"$1\""
+}
+
 # Keys go to the window with the keyboard focus.
 press_keys() {
   xdotool windowfocus "$WINDOW"
@@ -165,10 +174,50 @@ stroke() {
   xdotool mouseup 1
 }
 
+# A left click at a window-relative point.
+click() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+}
+
+# Text typed into the focused editor window, as text input events.
+type_text() {
+  xdotool windowfocus "$WINDOW"
+  xdotool type --delay 30 "$1"
+}
+
+# The text entry overlay dims the whole window: the toolbar's colour darkens under it.
+text_entry_shown() {
+  [ "$(window_pixel 5 5)" != "21,24,31" ]
+}
+
+text_entry_closed() {
+  ! text_entry_shown
+}
+
 # The colour of one window pixel as "r,g,b".
 window_pixel() {
   /usr/bin/import -silent -window "$WINDOW" "$WORK/shot.png"
   /usr/bin/convert "$WORK/shot.png" -format "%[fx:round(255*p{$1,$2}.r)],%[fx:round(255*p{$1,$2}.g)],%[fx:round(255*p{$1,$2}.b)]" info:
+}
+
+window_pixel_is() {
+  [ "$(window_pixel "$1" "$2")" = "$3" ]
+}
+
+# Whether a colour "r,g,b" shows anywhere in a window rectangle: x y width height colour.
+window_has_colour() {
+  /usr/bin/import -silent -window "$WINDOW" "$WORK/shot.png"
+  /usr/bin/convert "$WORK/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 -format %c histogram:info:- |
+    grep -q "($5)"
+}
+
+# A game installation of our own: a directory with "data" and "ggstuff" and a copy of the editor, which
+# finds its installation beside itself. Sets GAME and points EDITOR_BIN at the copy.
+install_game() {
+  GAME="$WORK/game"
+  mkdir -p "$GAME/data" "$GAME/ggstuff"
+  cp "$EDITOR_BIN" "$GAME/"
+  EDITOR_BIN="$GAME/$(basename "$EDITOR_BIN")"
 }
 
 # A normal project beside a decodable 320 x 200 visual picture: prints the project path.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor-state.hpp"
+#include "gg-preview.hpp"
+
+namespace zam {
+
+// Starts the runtime as a child process with exactly these arguments, its own path first: no shell
+// and no pipes, so its output goes wherever the editor's goes. Waits for its end without a time limit
+// and releases the process.
+RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments);
+
+// A static texture of the picture, scaled nearest so the runtime's pixels stay sharp when stretched
+// over the level; raises SDL's error text.
+SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const PreviewPicture& picture);
+
+// The GG preview with the runtime found under resourceRoot or beside baseDirectory, run as a child
+// process; its picture replaces the previous preview texture. A failure keeps the previous picture.
+void previewWithRuntime(EditorState& state, const std::filesystem::path& resourceRoot,
+                        const std::filesystem::path& baseDirectory);
+
+}  // namespace zam

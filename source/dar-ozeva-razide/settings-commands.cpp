@@ -1,0 +1,35 @@
+#include "settings-commands.hpp"
+
+#include <string>
+
+#include "document-boxes.hpp"
+#include "gg-themes.hpp"
+#include "message-box.hpp"
+#include "resource-root.hpp"
+#include "settings-steps.hpp"
+#include "text-entry.hpp"
+
+namespace zam {
+
+void stepRuleOrChooseParallax(EditorState& state, int d) {
+    if (stepRule(state.core, d) == SettingEffect::ChooseParallax) chooseParallaxFromDialog(state);
+}
+
+void commitTextEntryOrCreateTheme(EditorState& state) {
+    if (state.core.session.textEntry.kind == TextEntryKind::ThemeName) {
+        createThemeWithInfoBox(state, findResourceRoot());
+    } else {
+        commitTextEntry(state.core);
+    }
+}
+
+void createThemeWithInfoBox(EditorState& state, const std::filesystem::path& resourceRoot) {
+    createTheme(state.core, resourceRoot);
+    // The entry has closed: no typing may reach the box.
+    syncTextInput(state);
+    const std::string title(themeCreatedBoxTitle);
+    const std::string message(themeCreatedBoxMessage);
+    showMessage(state.window, SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str());
+}
+
+}  // namespace zam

@@ -1,0 +1,343 @@
+// The Rules and GG modes with a real window under SDL's dummy video driver: stepping and the text entry
+// through routed events, themes, and the GG preview with a stand-in runtime started as a child process.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "editor-state.hpp"
+#include "event-routing.hpp"
+#include "gg-preview.hpp"
+#include "gg-themes.hpp"
+#include "input-events.hpp"
+#include "project-creation.hpp"
+#include "runtime-preview.hpp"
+#include "settings-commands.hpp"
+#include "test-support.hpp"
+
+namespace zam {
+namespace {
+
+using namespace test;
+
+namespace fs = std::filesystem;
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Without a display, message boxes fail at once instead of waiting for an answer.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
+        // The game's installation: one complete theme.
+        fs::create_directories(game / "data");
+        const fs::path theme = game / "ggstuff" / "the earth";
+        fs::create_directories(theme);
+        for (const char* file : {"info.txt", "s1.tga", "t1.jpg"}) writeFile(theme / file, "x");
+    }
+
+    void TearDown() override { shutdownEditor(state); }
+
+    // A project in a directory whose name has a blank, which a shell would split.
+    fs::path projectDirectory() const { return dir / "my levels"; }
+
+    void openNormal() {
+        fs::create_directories(projectDirectory());
+        writeFile(projectDirectory() / "cave-visual.jpg", encodeJpeg(32, 20));
+        createNormalProject(projectDirectory() / "cave.videvodo.json", projectDirectory() / "cave-visual.jpg", {});
+        openEditor(state, projectDirectory() / "cave.videvodo.json");
+    }
+
+    void openGg() {
+        fs::create_directories(projectDirectory());
+        createGgProject(projectDirectory() / "cave.videvodo.json", 24, 16, "the earth");
+        openEditor(state, projectDirectory() / "cave.videvodo.json");
+        scanThemes(state.core, game.path);
+    }
+
+    void route(const InputEvent& event) { routeEvent(state, event); }
+
+    void pressSidebarRow(float rowTop) { route(press(SDL_BUTTON_LEFT, 100, rowTop + 10)); }
+
+    bool titleEndsWith(std::string_view status) const {
+        return std::string_view(SDL_GetWindowTitle(state.window)).ends_with(" - " + std::string(status));
+    }
+
+    bool textInputOn() const { return SDL_TextInputActive(state.window); }
+
+    std::size_t undoDepth() const { return state.core.document.undo.undoStack.size(); }
+
+    TempDir dir;
+    TempDir game;
+    EditorState state;
+};
+
+TEST_F(SettingsWindowTest, RuleRowsAreSelectedByClickAndSteppedByKeysAndButtons) {
+    openNormal();
+    route(press(SDL_BUTTON_LEFT, 200, 20));  // the Rules tab
+    ASSERT_EQ(state.core.session.editorMode, EditorMode::Rules);
+    pressSidebarRow(66 + 40 * 4);  // Civilians, 10 in a new project
+    EXPECT_TRUE(std::string_view(SDL_GetWindowTitle(state.window)).ends_with(" - Civilians - brush 9 px - ready"));
+    const std::uint8_t& civilians = state.core.document.level.config.rules.civilians;
+
+    struct Step {
+        InputEvent event;
+        int civilians;
+        const char* status;
+    };
+    const Step steps[] = {
+        {key(SDL_SCANCODE_EQUALS), 11, "modified"},
+        {key(SDL_SCANCODE_UP), 12, "modified"},
+        {press(SDL_BUTTON_LEFT, 900, 20), 11, "modified"},  // "Value -"
+        {key(SDL_SCANCODE_DOWN), 10, "ready"},              // back at the saved value
+        {key(SDL_SCANCODE_MINUS), 9, "modified"},
+        {press(SDL_BUTTON_LEFT, 980, 20), 10, "ready"},  // "Value +"
+    };
+    for (const Step& step : steps) {
+        route(step.event);
+        EXPECT_EQ(civilians, step.civilians);
+        EXPECT_TRUE(titleEndsWith(step.status)) << SDL_GetWindowTitle(state.window);
+    }
+    EXPECT_EQ(undoDepth(), 6u);
+
+    pressSidebarRow(66 + 40 * 9);  // Disable running water
+    route(key(SDL_SCANCODE_MINUS));
+    EXPECT_TRUE(state.core.document.level.config.rules.disableRunningWater);
+    route(key(SDL_SCANCODE_MINUS));
+    EXPECT_FALSE(state.core.document.level.config.rules.disableRunningWater);
+    EXPECT_FALSE(state.core.document.modified);
+}
+
+TEST_F(SettingsWindowTest, TheTextEntryTakesTypingWithTextInputOnOnlyWhileItIsOpen) {
+    openNormal();
+    route(press(SDL_BUTTON_LEFT, 200, 20));  // the Rules tab
+    const std::string saved = state.core.document.level.config.maker;
+    EXPECT_FALSE(textInputOn());
+
+    route(key(SDL_SCANCODE_RETURN));  // on the maker row
+    ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::Maker);
+    EXPECT_EQ(state.core.session.textEntry.buffer, saved);
+    EXPECT_TRUE(textInputOn());
+
+    // While the entry is open the toolbar and the keys of normal editing do nothing.
+    route(press(SDL_BUTTON_LEFT, 10, 20));
+    route(key(SDL_SCANCODE_TAB));
+    EXPECT_EQ(state.core.session.editorMode, EditorMode::Rules);
+
+    for (int i = 0; i < 20; ++i) route(key(SDL_SCANCODE_BACKSPACE));
+    route(typed("Ann "));
+    route(typed("\xC3\xA9"));  // one character of two bytes
+    route(key(SDL_SCANCODE_BACKSPACE));
+    route(typed("Ozeva"));
+    route(typed(std::string(119, 'x')));  // 128 characters would be one too many: refused whole
+    EXPECT_EQ(state.core.session.textEntry.buffer, "Ann Ozeva");
+
+    route(key(SDL_SCANCODE_KP_ENTER));
+    EXPECT_EQ(state.core.session.textEntry.kind, TextEntryKind::None);
+    EXPECT_FALSE(textInputOn());
+    EXPECT_EQ(state.core.document.level.config.maker, "Ann Ozeva");
+    EXPECT_EQ(undoDepth(), 1u);
+    EXPECT_TRUE(titleEndsWith("modified"));
+
+    // Escape stores nothing; the second row's entry is the email's.
+    pressSidebarRow(66 + 40);
+    route(press(SDL_BUTTON_LEFT, 900, 20));  // "Edit"
+    ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::Email);
+    route(typed("ann@example.org"));
+    route(key(SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(state.core.session.textEntry.kind, TextEntryKind::None);
+    EXPECT_FALSE(textInputOn());
+    EXPECT_EQ(state.core.document.level.config.email, "");
+    EXPECT_EQ(undoDepth(), 1u);
+    EXPECT_TRUE(state.core.session.running) << "Escape in the entry does not ask to close";
+}
+
+TEST_F(SettingsWindowTest, GgRowsStepThemesAndSignRecords) {
+    fs::create_directories(game / "ggstuff" / "alpha");
+    fs::create_directories(game / "ggstuff" / "zeta");
+    openGg();
+    EXPECT_EQ(state.core.ggThemes, (std::vector<std::string>{"alpha", "the earth", "zeta"}));
+    route(key(SDL_SCANCODE_TAB));
+    route(key(SDL_SCANCODE_TAB));
+    route(key(SDL_SCANCODE_TAB));
+    ASSERT_EQ(state.core.session.editorMode, EditorMode::GG);
+
+    pressSidebarRow(112);  // Theme
+    route(key(SDL_SCANCODE_EQUALS));
+    EXPECT_EQ(state.core.document.level.config.gg.theme, "zeta");
+    route(key(SDL_SCANCODE_EQUALS));
+    EXPECT_EQ(state.core.document.level.config.gg.theme, "alpha") << "wraps around";
+
+    pressSidebarRow(112 + 48 * 6);  // Sign records
+    route(key(SDL_SCANCODE_UP));
+    route(key(SDL_SCANCODE_UP));
+    ASSERT_EQ(state.core.document.level.config.gg.signTexts.size(), 2u);
+    pressSidebarRow(112 + 48 * 10);  // sign 2, line 2
+    route(key(SDL_SCANCODE_RETURN));
+    ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::SignSecondLine);
+    EXPECT_TRUE(textInputOn());
+    route(typed("Exit"));
+    route(typed("0123456789AB"));  // 16 characters: refused whole
+    route(key(SDL_SCANCODE_RETURN));
+    EXPECT_EQ(state.core.document.level.config.gg.signTexts[1].second, "Exit");
+
+    route(key(SDL_SCANCODE_MINUS));  // "Edit" on a sign line opens the entry again
+    route(key(SDL_SCANCODE_ESCAPE));
+    pressSidebarRow(112 + 48 * 6);
+    route(key(SDL_SCANCODE_DOWN));
+    EXPECT_EQ(state.core.document.level.config.gg.signTexts.size(), 1u);
+    EXPECT_EQ(state.core.session.cursor.ggRow, 6u);
+}
+
+TEST_F(SettingsWindowTest, CtrlNNamesANewThemeThatBecomesTheLevels) {
+    openGg();
+    route(key(SDL_SCANCODE_N, SDL_KMOD_LCTRL));
+    ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::ThemeName);
+    EXPECT_TRUE(textInputOn());
+    route(typed("my cave-2!"));
+    // The information box cannot be shown without a display: its error comes after everything else.
+    EXPECT_NE(errorOf([&] { createThemeWithInfoBox(state, game.path); }), "succeeded");
+    EXPECT_TRUE(fs::is_regular_file(game / "ggstuff" / "mycave2" / "info.txt"));
+    EXPECT_EQ(state.core.ggThemes, (std::vector<std::string>{"mycave2", "the earth"}));
+    EXPECT_EQ(state.core.document.level.config.gg.theme, "mycave2");
+    EXPECT_EQ(state.core.session.textEntry.kind, TextEntryKind::None);
+    EXPECT_FALSE(textInputOn());
+
+    route(key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL));
+    EXPECT_EQ(state.core.document.level.config.gg.theme, "the earth");
+    EXPECT_TRUE(fs::is_directory(game / "ggstuff" / "mycave2"));
+}
+
+// What the stand-in runtime does.
+struct StandIn {
+    int status = 0;
+    bool writesPicture = true;
+    bool executable = true;
+    int pictureWidth = 6;  // of a picture 4 pixels high
+    bool garbage = false;  // the picture does not decode
+};
+
+class GgPreviewWindowTest : public SettingsWindowTest {
+protected:
+    fs::path runtime() const { return game / "ZAM.exe"; }
+    fs::path arguments() const { return game / "arguments.txt"; }
+
+    // A script that records its command line, one argument a line, and leaves its picture.
+    void installRuntime(const StandIn& standIn) {
+        writeFile(game / "picture", standIn.garbage ? "BM, but nothing more" : encodeBmp(standIn.pictureWidth, 4));
+        fs::remove(arguments());
+        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + arguments().string() + "'\n";
+        if (standIn.writesPicture) script += "cp '" + (game / "picture").string() + "' \"$4\"\n";
+        script += "exit " + std::to_string(standIn.status) + "\n";
+        writeFile(runtime(), script);
+        chmod(runtime().c_str(), standIn.executable ? 0755 : 0644);
+    }
+
+    void preview() { previewWithRuntime(state, game.path, game / "bin"); }
+
+    std::vector<std::string> recordedArguments() const {
+        std::vector<std::string> lines;
+        std::ifstream in(arguments());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    void expectNoTemporaryFiles() const {
+        EXPECT_FALSE(fs::exists(projectDirectory() / ".zam-gg-preview.lev"));
+        EXPECT_FALSE(fs::exists(projectDirectory() / ".zam-gg-preview.bmp"));
+    }
+};
+
+TEST_F(GgPreviewWindowTest, TheRuntimesPictureBecomesTheNearestScaledPreview) {
+    openGg();
+    installRuntime({});
+    preview();
+    ASSERT_NE(state.textures.ggPreview, nullptr);
+    float width = 0, height = 0;
+    SDL_GetTextureSize(state.textures.ggPreview, &width, &height);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 4);
+    SDL_ScaleMode scaleMode = SDL_SCALEMODE_LINEAR;
+    ASSERT_TRUE(SDL_GetTextureScaleMode(state.textures.ggPreview, &scaleMode));
+    EXPECT_EQ(scaleMode, SDL_SCALEMODE_NEAREST);
+    EXPECT_EQ(recordedArguments(), runtimeArguments(runtime(), previewFiles(projectDirectory() / "cave.videvodo.json")));
+    EXPECT_FALSE(state.core.session.ggPreviewStale);
+    EXPECT_TRUE(state.core.title.ends_with(" - GG preview generated by runtime"));
+    expectNoTemporaryFiles();
+
+    // An edit makes the picture stale; the next preview replaces it.
+    route(key(SDL_SCANCODE_TAB));
+    route(key(SDL_SCANCODE_TAB));
+    route(key(SDL_SCANCODE_TAB));
+    route(press(SDL_BUTTON_LEFT, 100, 112 + 48 * 2 + 10));  // Repair density
+    route(key(SDL_SCANCODE_EQUALS));
+    EXPECT_TRUE(state.core.session.ggPreviewStale);
+    installRuntime({.pictureWidth = 3});
+    preview();
+    SDL_GetTextureSize(state.textures.ggPreview, &width, &height);
+    EXPECT_EQ(width, 3);
+    EXPECT_FALSE(state.core.session.ggPreviewStale);
+}
+
+TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporaryFile) {
+    openGg();
+    installRuntime({});
+    preview();
+    SDL_Texture* const previous = state.textures.ggPreview;
+    ASSERT_NE(previous, nullptr);
+    state.core.session.editorMode = EditorMode::GG;
+    state.core.session.cursor.ggRow = 2;  // Repair density
+    route(key(SDL_SCANCODE_EQUALS));      // any edit: the picture is stale
+    ASSERT_TRUE(state.core.session.ggPreviewStale);
+
+    struct Case {
+        const char* name;
+        StandIn standIn;
+        std::string message;  // a prefix for the start failure, whose end is the system's
+        bool runs;
+    };
+    const Case cases[] = {
+        {"status 1", {.status = 1}, "The ZAM runtime could not generate the GG preview", true},
+        {"status 0 without a picture", {.writesPicture = false}, "The ZAM runtime could not generate the GG preview",
+         true},
+        {"a picture that does not decode", {.garbage = true},
+         "Could not decode the generated GG preview", true},
+        {"not executable", {.executable = false}, "Could not start ZAM runtime: ", false},
+    };
+    for (const Case& c : cases) {
+        installRuntime(c.standIn);
+        const CompiledLevel before = state.core.document.level;
+        const std::string message = errorOf([&] { preview(); });
+        EXPECT_TRUE(message.starts_with(c.message)) << c.name << ": " << message;
+        EXPECT_EQ(fs::exists(arguments()), c.runs) << c.name;
+        EXPECT_EQ(state.textures.ggPreview, previous) << c.name;
+        EXPECT_TRUE(state.core.session.ggPreviewStale) << c.name;
+        EXPECT_EQ(state.core.document.level, before) << c.name;
+        expectNoTemporaryFiles();
+    }
+}
+
+TEST_F(GgPreviewWindowTest, AThemeWithoutS1TgaStartsNoRuntime) {
+    openGg();
+    installRuntime({});
+    fs::remove(game / "ggstuff" / "the earth" / "s1.tga");
+    EXPECT_EQ(errorOf([&] { preview(); }),
+              "Cannot preview: GG theme is missing s1.tga: " + (game / "ggstuff" / "the earth").string());
+    EXPECT_FALSE(fs::exists(arguments()));
+    EXPECT_EQ(state.textures.ggPreview, nullptr);
+    expectNoTemporaryFiles();
+}
+
+TEST_F(GgPreviewWindowTest, ANormalLevelHasNoPreview) {
+    openNormal();
+    installRuntime({});
+    route(key(SDL_SCANCODE_P));
+    preview();
+    EXPECT_FALSE(fs::exists(arguments()));
+    EXPECT_EQ(state.textures.ggPreview, nullptr);
+}
+
+}  // namespace
+}  // namespace zam
