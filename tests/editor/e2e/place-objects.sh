@@ -10,10 +10,6 @@ start_xvfb
 "$COMPILER_BIN" new "$WORK/yard.videvodo.json" "$WORK/yard-visual.jpg" >/dev/null
 project="$WORK/yard.videvodo.json"
 
-click() {
-  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
-}
-
 # The middle of a map cell on screen.
 click_cell() {
   click $((322 + 4 * $1 + 2)) $((64 + 4 * $2 + 2))
