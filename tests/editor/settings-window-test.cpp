@@ -67,7 +67,7 @@ protected:
 
     bool textInputOn() const { return SDL_TextInputActive(state.window); }
 
-    std::size_t undoDepth() const { return state.core.document.undo.undoStack.size(); }
+    std::size_t undoDepth() const { return state.core.document.undo.undoSteps.size(); }
 
     TempDir dir;
     TempDir game;
