@@ -1,0 +1,44 @@
+#include "core-actions.hpp"
+
+#include <gtest/gtest.h>
+
+#include "editor-fixture.hpp"
+
+namespace zam {
+namespace {
+
+using test::tallOutput;
+
+// What needs a box, a dialog, the runtime or the window's size is left to the window, untouched.
+TEST(CoreActions, LeavesTheWindowsActionsToTheWindowAndChangesNothing) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 40, 30);
+    core.session.textEntry.kind = TextEntryKind::Maker;
+    core.session.textEntry.buffer = "typed";
+    const std::string title = core.title;
+    for (const ActionKind kind : {ActionKind::CancelTextEntryThenClose, ActionKind::RequestClose, ActionKind::Export,
+                                  ActionKind::Check, ActionKind::FitView, ActionKind::StepRule,
+                                  ActionKind::CommitTextEntry, ActionKind::Preview}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_FALSE(performCoreAction(core, stepAction(kind, 1), tallOutput));
+        EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::Maker);
+        EXPECT_EQ(core.session.textEntry.buffer, "typed");
+        EXPECT_TRUE(core.session.running);
+        EXPECT_EQ(core.title, title);
+    }
+}
+
+TEST(CoreActions, PerformsTheRestThemselves) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 40, 30);
+    EXPECT_TRUE(performCoreAction(core, plainAction(ActionKind::None), tallOutput));
+    EXPECT_TRUE(performCoreAction(core, plainAction(ActionKind::ToggleVisual), tallOutput));
+    EXPECT_FALSE(core.session.showVisual);
+    EXPECT_TRUE(performCoreAction(core, stepAction(ActionKind::StepBrush, 1), tallOutput));
+    EXPECT_EQ(core.session.brushSize, initialBrushSize + 2);
+    EXPECT_TRUE(performCoreAction(core, modeAction(EditorMode::GG), tallOutput));
+    EXPECT_EQ(core.session.editorMode, EditorMode::GG);
+}
+
+}  // namespace
+}  // namespace zam
