@@ -13,7 +13,7 @@ work="$out/work"
 
 rm -rf "$out"
 mkdir -p "$work" "$out/level-file" "$out/attribute-image" "$out/project-file" "$out/jpeg-size" \
-  "$out/inspect-command" "$out/compare-command" "$out/sprite-archive"
+  "$out/level-report" "$out/compare-command" "$out/sprite-archive"
 
 run() { "$compiler" "$@" >/dev/null; }
 
@@ -38,7 +38,7 @@ run build "$work/imported/harbour.videvodo.json" "$work/imported/harbour.lev"
 
 for level in harbour layered caverns cell; do
   cp "$work/$level.lev" "$out/level-file/$level.lev"
-  cp "$work/$level.lev" "$out/inspect-command/$level.lev"
+  cp "$work/$level.lev" "$out/level-report/$level.lev"
   cp "$work/$level-attributes.tga" "$out/attribute-image/$level-attributes.tga"
   cp "$work/$level.videvodo.json" "$out/project-file/$level.videvodo.json"
 done
