@@ -148,7 +148,7 @@ AttributeImage decodeAttributeImage(std::string_view file) {
     const std::uint64_t width = layout.width;
     const std::uint64_t height = layout.height;
 
-    image.pixels = freshBytes(width * height * 3);
+    image.pixels = prefaultedBytes(width * height * 3);
     auto* out = reinterpret_cast<unsigned char*>(image.pixels.data());
     const unsigned char* in = reinterpret_cast<const unsigned char*>(file.data()) + layout.pixelOffset;
     const std::size_t rowBytes = width * 3;

@@ -1,7 +1,6 @@
 #include "file-bytes.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,23 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace zam {
+#include "fresh-memory.hpp"
 
-Bytes freshBytes(std::size_t size) {
-    Bytes bytes;
-    bytes.reserve(size);
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
-    if (size >= 4 * hugePage) {
-        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-        const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
-        const std::uintptr_t last = (begin + size) & ~(hugePage - 1);
-        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#endif
-    bytes.resize(size);
-    return bytes;
-}
+namespace zam {
 
 namespace {
 
@@ -103,7 +88,7 @@ Bytes readFileBytes(const std::filesystem::path& path, std::uint64_t maxPipeByte
 
     const off_t size = ::lseek(file.fd, 0, SEEK_END);
     if (size < 0 || ::lseek(file.fd, 0, SEEK_SET) != 0) fail("Could not determine size of " + path.string());
-    Bytes bytes = freshBytes(static_cast<std::size_t>(size));
+    Bytes bytes = prefaultedBytes(static_cast<std::size_t>(size));
     if (readUpTo(file.fd, bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size()))
         fail("Could not read " + path.string());
     return bytes;

@@ -11,10 +11,6 @@ namespace zam {
 // No bound on what a pipe may deliver to readFileBytes.
 inline constexpr std::uint64_t unboundedFileBytes = std::numeric_limits<std::uint64_t>::max();
 
-// A zero-filled buffer of `size` bytes for large outputs. Filling fresh multi-megabyte memory is
-// dominated by page faults, so on Linux the buffer asks for huge pages before its first touch.
-Bytes freshBytes(std::size_t size);
-
 // Reads a whole file in binary mode. Fails with "Could not open ", "Could not determine size of "
 // or "Could not read " followed by the path. A pipe or FIFO has no size to ask for: it is read to
 // its end, and one that delivers more than `maxPipeBytes` (the most its format can hold) fails
