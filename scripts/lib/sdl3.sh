@@ -17,9 +17,10 @@ sdl3_system_installed() {
   SDL3_PREFIX="$(pkg-config --variable=prefix sdl3)"
 }
 
+# The Windows build's prefixes (sdl3-mingw-*) are never taken for the Linux one.
 sdl3_cached_prefix() {
   local dir
-  for dir in "$SDL3_CACHE_ROOT"/sdl3-*; do
+  for dir in "$SDL3_CACHE_ROOT"/sdl3-[0-9]*; do
     [ -f "$dir/.installed" ] && [ -f "$dir/lib/cmake/SDL3/SDL3Config.cmake" ] && { echo "$dir"; return 0; }
   done
   return 1
@@ -42,13 +43,13 @@ sdl3_write_trixie_sources() {
   grep -q '^Types: deb-src' "$1" || { echo "no main Debian entry in $system_sources" >&2; return 1; }
 }
 
-sdl3_build_from_trixie_source() {
-  ensure_packages dpkg-dev cmake ninja-build g++ pkg-config \
-    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev \
-    libgl-dev libegl-dev
-  local work
-  work="$(mktemp -d)"
-  chmod 755 "$work"  # apt downloads as its own user
+# Fetches Debian 13's SDL3 source package and unpacks it into a new temporary directory. Sets SDL3_WORK
+# (the directory, to be removed by the caller), SDL3_SOURCE (the unpacked tree) and SDL3_VERSION.
+sdl3_fetch_trixie_source() {
+  ensure_packages dpkg-dev
+  SDL3_WORK="$(mktemp -d)"
+  chmod 755 "$SDL3_WORK"  # apt downloads as its own user
+  local work="$SDL3_WORK"
   mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial" "$work/src"
   sdl3_write_trixie_sources "$work/sources.list.d/trixie-src.sources"
   local apt_private=(-o "Dir::Etc::sourcelist=$work/none.list" -o "Dir::Etc::sourceparts=$work/sources.list.d"
@@ -58,23 +59,37 @@ sdl3_build_from_trixie_source() {
   (cd "$work/src" && as_root apt-get "${apt_private[@]}" source --download-only -qq libsdl3)
   local dsc
   dsc="$(ls "$work"/src/libsdl3_*.dsc | head -n 1)"
-  local version
-  version="$(basename "$dsc" .dsc)"
-  version="${version#libsdl3_}"
-  version="${version%%[+~-]*}"
+  SDL3_VERSION="$(basename "$dsc" .dsc)"
+  SDL3_VERSION="${SDL3_VERSION#libsdl3_}"
+  SDL3_VERSION="${SDL3_VERSION%%[+~-]*}"
   (cd "$work/src" && dpkg-source -x "$dsc" sdl3 >/dev/null)
-  local prefix="$SDL3_CACHE_ROOT/sdl3-$version"
-  echo "building SDL3 $version into $prefix"
-  cmake -S "$work/src/sdl3" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_WAYLAND=OFF \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-  cmake --build "$work/build" --parallel "$(nproc)" >/dev/null
-  # The stamp is written last, so an interrupted install is never taken for a finished one.
+  SDL3_SOURCE="$work/src/sdl3"
+}
+
+# Configures, builds and installs the unpacked SDL3 into a prefix; the CMake flags that follow the prefix
+# choose the platform. The stamp is written last, so an interrupted install is never taken for a finished one.
+sdl3_build_and_install() {
+  local prefix="$1"
+  shift
+  echo "building SDL3 $SDL3_VERSION into $prefix"
+  cmake -S "$SDL3_SOURCE" -B "$SDL3_WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib "$@" >/dev/null
+  cmake --build "$SDL3_WORK/build" --parallel "$(nproc)" >/dev/null
   as_root rm -rf "$prefix"
   as_root mkdir -p "$prefix"
-  as_root cmake --install "$work/build" >/dev/null
+  as_root cmake --install "$SDL3_WORK/build" >/dev/null
   as_root touch "$prefix/.installed"
-  as_root rm -rf "$work"
+  as_root rm -rf "$SDL3_WORK"
+}
+
+sdl3_build_from_trixie_source() {
+  ensure_packages dpkg-dev cmake ninja-build g++ pkg-config \
+    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev \
+    libgl-dev libegl-dev
+  sdl3_fetch_trixie_source
+  local prefix="$SDL3_CACHE_ROOT/sdl3-$SDL3_VERSION"
+  sdl3_build_and_install "$prefix" -DSDL_WAYLAND=OFF
   SDL3_PREFIX="$prefix"
 }
 
@@ -89,4 +104,26 @@ ensure_sdl3() {
     return 0
   fi
   sdl3_build_from_trixie_source
+}
+
+# The Windows SDL3 (a shared SDL3.dll), cross-built with MinGW-w64 from the same source package into its own
+# cache prefix. Sets SDL3_WINDOWS_PREFIX, the prefix the Windows build's CMake must search.
+ensure_sdl3_windows() {
+  local dir
+  for dir in "$SDL3_CACHE_ROOT"/sdl3-mingw-*; do
+    if [ -f "$dir/.installed" ] && [ -f "$dir/bin/SDL3.dll" ]; then
+      SDL3_WINDOWS_PREFIX="$dir"
+      return 0
+    fi
+  done
+  ensure_packages dpkg-dev cmake ninja-build g++-mingw-w64-x86-64-posix
+  sdl3_fetch_trixie_source
+  SDL3_WINDOWS_PREFIX="$SDL3_CACHE_ROOT/sdl3-mingw-$SDL3_VERSION"
+  # Debian's source package leaves out the precompiled Direct3D shaders, so those renderers and the GPU API
+  # stay out; the editor draws through OpenGL or software. MinGW's runtime is linked in, so SDL3.dll needs
+  # nothing beside it but Windows itself.
+  sdl3_build_and_install "$SDL3_WINDOWS_PREFIX" \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake" \
+    -DSDL_GPU=OFF -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF \
+    -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc"
 }
