@@ -1,9 +1,11 @@
 #include "attribute-image.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"
@@ -169,48 +171,106 @@ AttributeImage decodeAttributeImage(std::string_view file) {
     return image;
 }
 
-Bytes encodeAttributeImage(const CompiledLevel& level) {
+namespace {
+
+// A placement's marker pixel, by cell.
+struct MarkerPixel {
+    std::size_t cell = 0;
+    Rgb marker;
+};
+
+// Everything that can refuse a level, checked before its first byte is produced, in the order a
+// single pass would find it: the map's size, then its cells, then each placement's position and kind.
+// Returns the marker pixels by cell, later placements after earlier ones on the same cell.
+std::vector<MarkerPixel> checkedMarkerPixels(const CompiledLevel& level) {
     const std::uint64_t cellCount = std::uint64_t{level.width} * level.height;
     if (level.attributes.size() != cellCount) throw std::runtime_error("Cannot save a TGA with mismatched dimensions");
 
-    const std::size_t size = headerSize + cellCount * 3;
-    // One spare byte lets every cell be painted with a single 4-byte store.
-    Bytes out = prefaultedBytes(size + 1);
-    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
-    bytes[2] = 2;
-    bytes[12] = u8(level.width);
-    bytes[13] = u8(level.width >> 8);
-    bytes[14] = u8(level.height);
-    bytes[15] = u8(level.height >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-
-    const auto colours = fileColours();
+    // The largest index only: a loop the compiler turns into wide compares over the whole map.
     const auto* cells = reinterpret_cast<const unsigned char*>(level.attributes.data());
-    unsigned char* pixel = bytes + headerSize;
-    for (std::size_t i = 0; i < cellCount; ++i, pixel += 3) {
-        const unsigned index = cells[i];
-        if (index > lastPaletteIndex) throw std::runtime_error("Attribute palette index is out of range");
-        std::memcpy(pixel, colours[index].data(), 4);
-    }
+    unsigned char largest = 0;
+    for (std::size_t i = 0; i < cellCount; ++i) largest = std::max(largest, cells[i]);
+    if (largest > lastPaletteIndex) throw std::runtime_error("Attribute palette index is out of range");
 
+    std::vector<MarkerPixel> markers;
+    markers.reserve(level.placements.size());
     for (const Placement& placement : level.placements) {
         if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height)
             throw std::runtime_error("Cannot save an out-of-bounds placement");
-        const Rgb marker = encodePlacementMarker(placement);
         const std::size_t cell = static_cast<std::size_t>(placement.y) * level.width + static_cast<std::size_t>(placement.x);
-        unsigned char* target = bytes + headerSize + cell * 3;
-        target[0] = marker.blue;
-        target[1] = marker.green;
-        target[2] = marker.red;
+        markers.push_back({cell, encodePlacementMarker(placement)});
     }
+    std::stable_sort(markers.begin(), markers.end(),
+                     [](const MarkerPixel& a, const MarkerPixel& b) { return a.cell < b.cell; });
+    return markers;
+}
 
-    out.resize(size);
+// About this much of the image is produced at a time: it stays in the cache between being painted
+// and being copied out.
+constexpr std::size_t bandBytes = std::size_t{256} << 10;
+
+// The TGA bytes of a checked level (18-byte header, top-left origin), a band of rows at a time into
+// one reused buffer. `level` must outlive the producer.
+FileBytesProducer attributeImageBands(const CompiledLevel& level) {
+    std::vector<MarkerPixel> markers = checkedMarkerPixels(level);
+    const std::size_t rowBytes = std::size_t{level.width} * 3;
+    const std::size_t bandRows = rowBytes == 0 ? 1 : std::max<std::size_t>(1, bandBytes / rowBytes);
+    Bytes header(headerSize, '\0');
+    header[2] = 2;
+    header[12] = static_cast<char>(u8(level.width));
+    header[13] = static_cast<char>(u8(level.width >> 8));
+    header[14] = static_cast<char>(u8(level.height));
+    header[15] = static_cast<char>(u8(level.height >> 8));
+    header[16] = 24;
+    header[17] = 0x20;
+
+    return [&level, colours = fileColours(), markers = std::move(markers), rowBytes, bandRows, header = std::move(header),
+            band = Bytes(), nextRow = std::size_t{0}, nextMarker = std::size_t{0}, headerDone = false]() mutable {
+        if (!headerDone) {
+            headerDone = true;
+            return std::string_view(header);
+        }
+        const std::size_t rows = std::min<std::size_t>(bandRows, level.height - nextRow);
+        if (rows == 0) return std::string_view();
+        // One spare byte lets every cell be painted with a single 4-byte store.
+        if (band.empty()) band.resize(bandRows * rowBytes + 1);
+
+        const std::size_t width = level.width;
+        const std::size_t firstCell = nextRow * width;
+        const std::size_t cellCount = rows * width;
+        const auto* cells = reinterpret_cast<const unsigned char*>(level.attributes.data()) + firstCell;
+        auto* pixel = reinterpret_cast<unsigned char*>(band.data());
+        for (std::size_t i = 0; i < cellCount; ++i, pixel += 3) std::memcpy(pixel, colours[cells[i]].data(), 4);
+
+        for (; nextMarker < markers.size() && markers[nextMarker].cell < firstCell + cellCount; ++nextMarker) {
+            const MarkerPixel& marker = markers[nextMarker];
+            unsigned char* target = reinterpret_cast<unsigned char*>(band.data()) + (marker.cell - firstCell) * 3;
+            target[0] = marker.marker.blue;
+            target[1] = marker.marker.green;
+            target[2] = marker.marker.red;
+        }
+        nextRow += rows;
+        return std::string_view(band.data(), cellCount * 3);
+    };
+}
+
+}  // namespace
+
+Bytes encodeAttributeImage(const CompiledLevel& level) {
+    const FileBytesProducer produce = attributeImageBands(level);
+    Bytes out = prefaultedBytes(headerSize + std::size_t{level.width} * level.height * 3);
+    std::size_t used = 0;
+    for (std::string_view piece = produce(); !piece.empty(); piece = produce()) {
+        std::memcpy(out.data() + used, piece.data(), piece.size());
+        used += piece.size();
+    }
     return out;
 }
 
 void writeAttributeImage(const CompiledLevel& level, const std::filesystem::path& path) {
-    writeFileBytes(path, encodeAttributeImage(level));
+    // Refusals come before any directory or file is touched.
+    const FileBytesProducer produce = attributeImageBands(level);
+    writeFileBytes(path, produce);
 }
 
 }  // namespace zam

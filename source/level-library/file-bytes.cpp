@@ -38,11 +38,13 @@ struct Descriptor {
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
-// Reads up to `size` bytes into `out`; returns how many arrived before the end, or -1 on an error.
-std::int64_t readUpTo(int fd, char* out, std::size_t size) {
+// Reads up to `size` bytes into `out`, from the current position or from `offset` where one is
+// given; returns how many arrived before the end, or -1 on an error.
+std::int64_t readUpTo(int fd, char* out, std::size_t size, off_t offset = -1) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, out + done, size - done);
+        const ssize_t got = offset < 0 ? ::read(fd, out + done, size - done)
+                                       : ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -108,6 +110,44 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Between two starts of write-back: big enough to keep the disk busy, small enough that the final
+// sync finds little left to do.
+constexpr std::size_t writeBackStep = std::size_t{8} << 20;
+
+// Writes every piece of `produce` into a file that is synced once complete. Write-back of what is
+// already written starts every few MiB, so the disk works while the rest is produced and copied
+// instead of all at once in the final sync.
+bool writeProduced(int fd, const FileBytesProducer& produce) {
+    std::uint64_t written = 0;
+    std::uint64_t handedToDisk = 0;
+    for (std::string_view piece = produce(); !piece.empty(); piece = produce()) {
+        while (!piece.empty()) {
+            const std::size_t step = std::min(piece.size(), writeBackStep);
+            if (!writeAll(fd, piece.substr(0, step))) return false;
+            piece.remove_prefix(step);
+            written += step;
+#if defined(SYNC_FILE_RANGE_WRITE)
+            if (written - handedToDisk >= writeBackStep) {
+                // Only a hint: where it fails, the final sync writes everything as before.
+                ::sync_file_range(fd, static_cast<off_t>(handedToDisk), static_cast<off_t>(written - handedToDisk),
+                                  SYNC_FILE_RANGE_WRITE);
+                handedToDisk = written;
+            }
+#endif
+        }
+    }
+    return true;
+}
+
+// The single piece of a file already whole in memory.
+FileBytesProducer wholeBytes(std::string_view bytes) {
+    return [bytes, done = false]() mutable {
+        const std::string_view piece = done ? std::string_view() : bytes;
+        done = true;
+        return piece;
+    };
+}
+
 // ".<name>.tmp-<random>" beside the target: hidden, and never the name of anything the tools read.
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& target, std::random_device& entropy) {
     // Built piecewise: g++ 12 misreports `"." + string` under -Wrestrict.
@@ -120,8 +160,8 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path& target, s
 
 // The old named way, for file systems without anonymous files: a kill before the rename leaves the
 // temporary behind.
-void replaceThroughNamedFile(const std::filesystem::path& path, std::string_view bytes, const struct stat* existing,
-                             const std::string& createFailure, const std::string& writeFailure) {
+void replaceThroughNamedFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                             const struct stat* existing, const std::string& createFailure, const std::string& writeFailure) {
     std::random_device entropy;
     std::filesystem::path temporary;
     int fd = -1;
@@ -134,7 +174,12 @@ void replaceThroughNamedFile(const std::filesystem::path& path, std::string_view
     Descriptor file(fd);
 
     bool ok = existing == nullptr || ::fchmod(file.fd, existing->st_mode & 07777) == 0;
-    ok = ok && writeAll(file.fd, bytes) && ::fsync(file.fd) == 0;
+    try {
+        ok = ok && writeProduced(file.fd, produce) && ::fsync(file.fd) == 0;
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
     ok = file.close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -149,19 +194,21 @@ bool linkAnonymous(int fd, const std::filesystem::path& name) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-enum class AnonymousWrite { Done, Unsupported };
+enum class AnonymousWrite { Done, Unsupported, Unnamed };
 
 // Writes into an anonymous file in the target's directory and names it only when complete: a kill
 // at any moment before then leaves nothing on disk. A new target is linked in place directly; an
-// existing one is replaced by a rename from a name that exists for just those two calls.
-AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, std::string_view bytes,
-                                           const struct stat* existing, const std::string& writeFailure) {
+// existing one is replaced by a rename from a name that exists for just those two calls. Unnamed:
+// the complete file is in `file` but could not be given a name (no /proc).
+AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                                           const struct stat* existing, const std::string& writeFailure,
+                                           Descriptor& file) {
     const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-    Descriptor file(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    file.fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (file.fd < 0) return AnonymousWrite::Unsupported;
 
     const bool written = (existing == nullptr || ::fchmod(file.fd, existing->st_mode & 07777) == 0) &&
-                         writeAll(file.fd, bytes) && ::fsync(file.fd) == 0;
+                         writeProduced(file.fd, produce) && ::fsync(file.fd) == 0;
     if (!written) fail(writeFailure);
 
     if (existing == nullptr && linkAnonymous(file.fd, path)) {
@@ -174,8 +221,7 @@ AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, st
         const std::filesystem::path temporary = temporaryNameBeside(path, entropy);
         if (!linkAnonymous(file.fd, temporary)) {
             if (errno == EEXIST) continue;
-            // Without /proc the file cannot be named; the named way still works.
-            return AnonymousWrite::Unsupported;
+            return AnonymousWrite::Unnamed;
         }
         if (::rename(temporary.c_str(), path.c_str()) != 0) {
             ::unlink(temporary.c_str());
@@ -184,31 +230,57 @@ AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, st
         if (!file.close()) fail(writeFailure);
         return AnonymousWrite::Done;
     }
-    return AnonymousWrite::Unsupported;
+    return AnonymousWrite::Unnamed;
+}
+
+// The bytes of a complete file read back from its start, for a producer that cannot be asked twice.
+FileBytesProducer readBack(int fd, const std::string& failure) {
+    return [fd, failure, offset = off_t{0}, buffer = Bytes(std::size_t{1} << 20, '\0')]() mutable {
+        const std::int64_t got = readUpTo(fd, buffer.data(), buffer.size(), offset);
+        if (got < 0) fail(failure);
+        offset += got;
+        return std::string_view(buffer.data(), static_cast<std::size_t>(got));
+    };
+}
+
+// Anonymous where the file system allows it, named otherwise.
+void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                        const struct stat* existing, const std::string& createFailure,
+                        const std::string& writeFailure) {
+    Descriptor anonymous(-1);
+    switch (replaceThroughAnonymousFile(path, produce, existing, writeFailure, anonymous)) {
+        case AnonymousWrite::Done:
+            return;
+        case AnonymousWrite::Unsupported:
+            return replaceThroughNamedFile(path, produce, existing, createFailure, writeFailure);
+        case AnonymousWrite::Unnamed:
+            // The producer has been used up; the named way takes the bytes from the written file.
+            return replaceThroughNamedFile(path, readBack(anonymous.fd, writeFailure), existing, createFailure,
+                                           writeFailure);
+    }
 }
 
 // A device, FIFO or socket is no file to replace: writing to it is what was asked. Replacing
 // /dev/null by a regular file, which root could, would break the whole system.
-void writeInPlace(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
+void writeInPlace(const std::filesystem::path& path, const FileBytesProducer& produce, const std::string& createFailure,
                   const std::string& writeFailure) {
     Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (file.fd < 0) fail(createFailure);
-    const bool written = writeAll(file.fd, bytes);
+    bool written = true;
+    for (std::string_view piece = produce(); written && !piece.empty(); piece = produce())
+        written = writeAll(file.fd, piece);
     if (!file.close() || !written) fail(writeFailure);
 }
 
-}  // namespace
-
-void replaceFileContents(const std::filesystem::path& requested, std::string_view bytes,
-                         const std::string& createFailure, const std::string& writeFailure) {
+void replaceProducedContents(const std::filesystem::path& requested, const FileBytesProducer& bytes,
+                             const std::string& createFailure, const std::string& writeFailure) {
     struct stat existing {};
     if (::stat(requested.c_str(), &existing) != 0) {
         // Nothing there; a symbolic link that leads nowhere (dangling or looping) cannot be opened
         // either, and replacing the link itself would lose it.
         struct stat link {};
         if (::lstat(requested.c_str(), &link) == 0) fail(createFailure);
-        if (replaceThroughAnonymousFile(requested, bytes, nullptr, writeFailure) == AnonymousWrite::Unsupported)
-            replaceThroughNamedFile(requested, bytes, nullptr, createFailure, writeFailure);
+        replaceRegularFile(requested, bytes, nullptr, createFailure, writeFailure);
         return;
     }
     if (S_ISDIR(existing.st_mode)) fail(createFailure);
@@ -221,13 +293,23 @@ void replaceFileContents(const std::filesystem::path& requested, std::string_vie
         const std::filesystem::path resolved = std::filesystem::canonical(requested, error);
         if (!error) path = resolved;
     }
-    if (replaceThroughAnonymousFile(path, bytes, &existing, writeFailure) == AnonymousWrite::Unsupported)
-        replaceThroughNamedFile(path, bytes, &existing, createFailure, writeFailure);
+    replaceRegularFile(path, bytes, &existing, createFailure, writeFailure);
+}
+
+}  // namespace
+
+void replaceFileContents(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
+                         const std::string& writeFailure) {
+    replaceProducedContents(path, wholeBytes(bytes), createFailure, writeFailure);
+}
+
+void writeFileBytes(const std::filesystem::path& path, const FileBytesProducer& produce) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    replaceProducedContents(path, produce, "Could not create " + path.string(), "Could not write " + path.string());
 }
 
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    replaceFileContents(path, bytes, "Could not create " + path.string(), "Could not write " + path.string());
+    writeFileBytes(path, wholeBytes(bytes));
 }
 
 }  // namespace zam

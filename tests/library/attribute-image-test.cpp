@@ -137,6 +137,52 @@ TEST(AttributeImageWrite, ThreeByTwoLevelIsExactlyHeaderAndPixels) {
     EXPECT_EQ(encodeAttributeImage(level), expected);
 }
 
+// The image written pixel by pixel, the plain way: terrain first, then every placement in order.
+Bytes referenceImage(const CompiledLevel& level) {
+    Bytes bytes = tga(level.width, level.height, 0x20, "");
+    for (const char cell : level.attributes) bytes += bgr(attributePalette()[static_cast<std::uint8_t>(cell)].colour);
+    for (const Placement& p : level.placements) {
+        const Bytes marker = bgr(encodePlacementMarker(p));
+        bytes.replace(18 + (static_cast<std::size_t>(p.y) * level.width + p.x) * 3, 3, marker);
+    }
+    return bytes;
+}
+
+// Maps that span many of the writer's bands, rows wider than a band among them, with placements on
+// the first and last cells, on every row (so on every band's edges) and several on one cell.
+TEST(AttributeImageWrite, BigImagesEqualThePlainEncodingByteForByte) {
+    const struct {
+        std::uint16_t width;
+        std::uint16_t height;
+    } sizes[] = {{1, 1}, {700, 300}, {999, 263}, {65535, 3}, {3, 65535}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        CompiledLevel level = flatLevel(size.width, size.height);
+        std::uint32_t seed = 12345;
+        for (char& cell : level.attributes) {
+            seed = seed * 1103515245 + 12345;
+            cell = static_cast<char>((seed >> 16) % paletteSize);
+        }
+        const std::int32_t w = size.width;
+        const std::int32_t h = size.height;
+        level.placements = {
+            placement(PlacementKind::Gate, {4, 1, 2, 3, 1}, w - 1, h - 1),
+            placement(PlacementKind::Turret, {1, 2, 3, 4, 0}, 0, 0),
+            placement(PlacementKind::Object, {0, 7, 3, 3, 0}, w / 2, h / 2),
+            placement(PlacementKind::Teleport, {5, 1, 200, 0, 0}, w / 2, h / 2),  // the later one wins
+            placement(PlacementKind::Object, {1, 2, 0, 0, 0}, 0, 0),
+        };
+        for (std::int32_t y = 0; y < h; ++y)
+            level.placements.push_back(placement(static_cast<PlacementKind>(y % 5), {std::uint8_t(y), 1, 2, 3, 0},
+                                                 (y * 7) % w, y));
+        const Bytes expected = referenceImage(level);
+        EXPECT_TRUE(encodeAttributeImage(level) == expected);
+        TempDir dir;
+        writeAttributeImage(level, dir / "a.tga");
+        EXPECT_TRUE(test::readFile(dir / "a.tga") == expected);
+    }
+}
+
 TEST(AttributeImageWrite, EveryPaletteColourReadsBack) {
     CompiledLevel level = flatLevel(static_cast<std::uint16_t>(paletteSize), 1);
     Bytes expected;

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,13 @@ struct FifoWriter {
     std::thread thread;
 };
 
+// A producer handing out `pieces` in turn, then the empty piece.
+FileBytesProducer piecesOf(std::vector<Bytes> pieces) {
+    return [pieces = std::move(pieces), next = std::size_t{0}]() mutable {
+        return next < pieces.size() ? std::string_view(pieces[next++]) : std::string_view();
+    };
+}
+
 TEST(FileBytes, RoundTripsAndCreatesParents) {
     test::TempDir dir;
     const auto path = dir / "a/b/c.bin";
@@ -77,6 +86,68 @@ TEST(FileBytes, RoundTripsAndCreatesParents) {
     EXPECT_EQ(readFileBytes(path), "x");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1)
         << "no temporary file stays behind";
+}
+
+TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
+    // Pieces of every size: tiny ones, an empty file, one bigger than a write-back step of the disk.
+    Bytes big(9u << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4099);
+    const struct {
+        const char* name;
+        std::vector<Bytes> pieces;
+    } cases[] = {
+        {"nothing", {}},
+        {"one piece", {"level"}},
+        {"several", {"a", Bytes("\0\xFF", 2), "zam", Bytes(70000, 'q'), "end"}},
+        {"big pieces", {"head", big, Bytes(1u << 20, 'r')}},
+    };
+    test::TempDir dir;
+    const fs::path existing = dir / "old.bin";
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Bytes whole;
+        for (const Bytes& piece : test.pieces) whole += piece;
+
+        const fs::path fresh = dir / test.name / "new.bin";
+        writeFileBytes(fresh, piecesOf(test.pieces));
+        EXPECT_EQ(test::readFile(fresh), whole);
+
+        test::writeFile(existing, "the old bytes, longer than some new ones");
+        ::chmod(existing.c_str(), 0640);
+        writeFileBytes(existing, piecesOf(test.pieces));
+        EXPECT_EQ(test::readFile(existing), whole);
+        struct stat info {};
+        ASSERT_EQ(::stat(existing.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+        FifoReader reader(fifo);
+        writeFileBytes(fifo, piecesOf(test.pieces));
+        EXPECT_EQ(reader.finish(), whole);
+    }
+    EXPECT_EQ(names(dir.path), (std::vector<std::string>{"big pieces", "fifo", "nothing", "old.bin", "one piece",
+                                                         "several"}));
+}
+
+// A producer that fails midway (after pieces were written) or at once: its own message comes out
+// unchanged, the previous file stays whole, and no temporary or new file is left.
+TEST(FileBytes, AFailingProducerKeepsThePreviousFileAndLeavesNoTemporary) {
+    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(failAt);
+        const auto failing = [failAt, calls = std::size_t{0}, piece = Bytes(5u << 20, 'n')]() mutable {
+            if (calls++ == failAt) throw std::runtime_error("Attribute palette index is out of range");
+            return std::string_view(piece);
+        };
+        test::TempDir dir;
+        const fs::path path = dir / "keep.tga";
+        writeFileBytes(path, "old");
+        EXPECT_EQ(test::errorOf([&] { writeFileBytes(path, failing); }), "Attribute palette index is out of range");
+        EXPECT_EQ(readFileBytes(path), "old");
+        EXPECT_EQ(test::errorOf([&] { writeFileBytes(dir / "fresh.tga", failing); }),
+                  "Attribute palette index is out of range");
+        EXPECT_EQ(names(dir.path), std::vector<std::string>{"keep.tga"});
+    }
 }
 
 TEST(FileBytes, MissingFileNamesThePath) {
@@ -106,13 +177,18 @@ TEST(FileBytes, FailedReplaceKeepsThePreviousFile) {
 
 // A file size limit makes the write itself fail, even for root.
 TEST(FileBytes, WriteFailingMidwayKeepsThePreviousFileAndLeavesNoTemporary) {
-    test::TempDir dir;
-    const auto path = dir / "keep.lev";
-    writeFileBytes(path, "old");
-    EXPECT_EQ(test::errorUnderFileSizeLimit(1024, [&] { writeFileBytes(path, std::string(4096, 'n')); }),
-              "Could not write " + path.string());
-    EXPECT_EQ(readFileBytes(path), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    const std::function<void(const fs::path&)> writes[] = {
+        [](const fs::path& path) { writeFileBytes(path, std::string(4096, 'n')); },
+        [](const fs::path& path) { writeFileBytes(path, piecesOf({Bytes(600, 'a'), Bytes(600, 'b')})); },
+    };
+    for (const auto& write : writes) {
+        test::TempDir dir;
+        const auto path = dir / "keep.lev";
+        writeFileBytes(path, "old");
+        EXPECT_EQ(test::errorUnderFileSizeLimit(1024, [&] { write(path); }), "Could not write " + path.string());
+        EXPECT_EQ(readFileBytes(path), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    }
 }
 
 TEST(FileBytes, ReplacingKeepsPermissionBits) {
