@@ -45,9 +45,12 @@ wait_until() {
 }
 
 # A server of our own on a display number that the server picks itself, so parallel tests never meet.
+# Without -noreset the server resets whenever its last client leaves, and drops a client that connected
+# meanwhile: on a loaded machine the editor's message box, which opens a connection of its own right
+# after a polling tool has left, then fails to show and the editor ends without it.
 start_xvfb() {
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   wait_until 10 test -s "$WORK/display" || fail "Xvfb did not start"
   export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
@@ -98,9 +101,14 @@ message_box() {
   return 1
 }
 
+box_or_editor_end() {
+  message_box "$1" >/dev/null || editor_ended
+}
+
+# The editor waits for the box's answer, so its end without the box is a failure of its own.
 wait_for_box() {
-  wait_until 30 message_box "$1" >/dev/null || fail "no \"$1\" box appeared"
-  message_box "$1"
+  wait_until 30 box_or_editor_end "$1" || fail "no \"$1\" box appeared"
+  message_box "$1" || fail "the editor ended without showing a \"$1\" box"
 }
 
 # Answers a message box with a key; SDL acts on the key's release, which xdotool sends too.
