@@ -13,6 +13,7 @@
 #include "project-file.hpp"
 #include "theme-scaffold.hpp"
 #include "validation.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 namespace {
@@ -52,10 +53,10 @@ int parseStoiInteger(const std::string& text) {
 }
 
 int newProjectCommand(const CommandArguments& arguments, std::ostream& out) {
-    const fs::path parallax = arguments.size() > 2 ? fs::path(arguments[2]) : fs::path();
-    const LevelProject project = createNormalProject(arguments[0], arguments[1], parallax);
+    const fs::path parallax = arguments.size() > 2 ? pathFromText(arguments[2]) : fs::path();
+    const LevelProject project = createNormalProject(pathFromText(arguments[0]), pathFromText(arguments[1]), parallax);
     const CompiledLevel level = checkLevelBuilds(project);
-    out << "created " << project.projectPath.string() << " (" << sizeText(level) << ")\n";
+    out << "created " << pathText(project.projectPath) << " (" << sizeText(level) << ")\n";
     return 0;
 }
 
@@ -64,36 +65,36 @@ int newGgProjectCommand(const CommandArguments& arguments, std::ostream& out) {
     const int height = parseStoiInteger(arguments[2]);
     if (width < 1 || width > 65535 || height < 1 || height > 65535)
         throw std::runtime_error("GG dimensions must be between 1 and 65535");
-    const LevelProject project = createGgProject(arguments[0], static_cast<std::uint16_t>(width),
+    const LevelProject project = createGgProject(pathFromText(arguments[0]), static_cast<std::uint16_t>(width),
                                                  static_cast<std::uint16_t>(height), arguments[3]);
-    out << "created GG project " << project.projectPath.string() << " (" << width << "x" << height << ", theme "
+    out << "created GG project " << pathText(project.projectPath) << " (" << width << "x" << height << ", theme "
         << project.config.gg.theme << ")\n";
     return 0;
 }
 
 int newThemeCommand(const CommandArguments& arguments, std::ostream& out) {
     checkCompilerThemeName(arguments[1]);
-    const ThemeScaffold theme = createThemeScaffold(arguments[0], arguments[1]);
-    if (theme.alreadyExisted) throw std::runtime_error("Theme directory already exists: " + theme.directory.string());
-    out << "created GG theme scaffold " << theme.directory.string() << " (add s1.tga and t1.jpg)\n";
+    const ThemeScaffold theme = createThemeScaffold(pathFromText(arguments[0]), arguments[1]);
+    if (theme.alreadyExisted) throw std::runtime_error("Theme directory already exists: " + pathText(theme.directory));
+    out << "created GG theme scaffold " << pathText(theme.directory) << " (add s1.tga and t1.jpg)\n";
     return 0;
 }
 
 int importCommand(const CommandArguments& arguments, std::ostream& out) {
-    const LevelProject project = importLevel(arguments[0], arguments[1]);
+    const LevelProject project = importLevel(pathFromText(arguments[0]), pathFromText(arguments[1]));
     const CompiledLevel level = checkLevelBuilds(project);
-    out << "imported " << arguments[0] << " into " << project.projectPath.string() << " (" << sizeText(level)
+    out << "imported " << arguments[0] << " into " << pathText(project.projectPath) << " (" << sizeText(level)
         << ")\n";
     return 0;
 }
 
 int inspectCommand(const CommandArguments& arguments, std::ostream& out) {
-    out << inspectReport(readLevelSummary(arguments[0])) << "\n";
+    out << inspectReport(readLevelSummary(pathFromText(arguments[0]))) << "\n";
     return 0;
 }
 
 int validateCommand(const CommandArguments& arguments, std::ostream& out) {
-    const LevelProject project = loadProject(arguments[0]);
+    const LevelProject project = loadProject(pathFromText(arguments[0]));
     // Asset findings come first: a project with a missing or broken asset cannot be built at all.
     if (printFindings(validateAssets(project), out) != 0) return 1;
     const CompiledLevel level = checkLevelBuilds(project);
@@ -101,14 +102,14 @@ int validateCommand(const CommandArguments& arguments, std::ostream& out) {
 }
 
 int buildCommand(const CommandArguments& arguments, std::ostream& out) {
-    const CompiledLevel level = buildLevelFile(loadProject(arguments[0]), arguments[1]);
+    const CompiledLevel level = buildLevelFile(loadProject(pathFromText(arguments[0])), pathFromText(arguments[1]));
     out << "built " << arguments[1] << " (" << sizeText(level) << ", " << level.placements.size()
         << " placements)\n";
     return 0;
 }
 
 int compareCommand(const CommandArguments& arguments, std::ostream& out) {
-    return printComparison(compareLevels(arguments[0], arguments[1]), out);
+    return printComparison(compareLevels(pathFromText(arguments[0]), pathFromText(arguments[1])), out);
 }
 
 }  // namespace zam

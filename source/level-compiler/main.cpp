@@ -1,8 +1,9 @@
 #include <iostream>
 
 #include "command-line.hpp"
+#include "program-arguments.hpp"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    return zam::runCompiler(arguments, std::cout, std::cerr);
+    zam::useBinaryStandardStreams();
+    return zam::runCompiler(zam::programArguments(argc, argv), std::cout, std::cerr);
 }

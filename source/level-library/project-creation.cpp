@@ -8,6 +8,7 @@
 #include "file-bytes.hpp"
 #include "project-file.hpp"
 #include "file-system-paths.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -20,11 +21,11 @@ void requireAbsent(const fs::path& path, std::string_view message) {
     std::error_code error;
     const bool present = fs::exists(path, error);
     if (error) throw fs::filesystem_error("exists", path, error);
-    if (present) throw std::runtime_error(std::string(message) + path.string());
+    if (present) throw std::runtime_error(std::string(message) + pathText(path));
 }
 
 fs::path assetPath(const fs::path& projectPath, std::string_view suffix) {
-    return projectPath.parent_path() / (assetBaseName(projectPath) + std::string(suffix));
+    return projectPath.parent_path() / pathFromText(assetBaseName(projectPath) + std::string(suffix));
 }
 
 // Reads and measures a JPEG only to prove it is one; the project refers to it where it is.
@@ -46,10 +47,10 @@ CompiledLevel blankLevel(const LevelConfig& config, std::uint16_t width, std::ui
 }  // namespace
 
 std::string assetBaseName(const fs::path& projectPath) {
-    const std::string name = projectPath.filename().string();
+    const std::string name = pathText(projectPath.filename());
     if (name.ends_with(projectExtension))
         return name.substr(0, name.size() - projectExtension.size());
-    return projectPath.stem().string();
+    return pathText(projectPath.stem());
 }
 
 LevelProject createNormalProject(const fs::path& projectPath, const fs::path& visualPath,

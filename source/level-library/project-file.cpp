@@ -12,6 +12,7 @@
 
 #include "file-bytes.hpp"
 #include "file-system-paths.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -145,7 +146,7 @@ std::vector<SignText> signTextsMember(const Json& gg) {
 
 fs::path resolveAsset(const std::string& text, const fs::path& projectDirectory) {
     if (text.empty()) return {};
-    const fs::path asset(std::u8string(text.begin(), text.end()));
+    const fs::path asset = pathFromText(text);
     return asset.is_absolute() ? asset : projectDirectory / asset;
 }
 
@@ -213,8 +214,7 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
             }
         }
     }
-    const std::u8string utf8 = result.u8string();
-    std::string text(utf8.begin(), utf8.end());
+    std::string text = pathText(result);
     for (char& c : text)
         if (c == '\\') c = '/';
     storable(text);
@@ -224,10 +224,10 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
 }  // namespace
 
 LevelProject loadProject(const fs::path& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     // A directory opens as a stream too, and reading it fails with the stream's own text.
     std::error_code notChecked;
-    if (!in || fs::is_directory(path, notChecked)) throw std::runtime_error("Could not open project " + path.string());
+    if (!in || fs::is_directory(path, notChecked)) throw std::runtime_error("Could not open project " + pathText(path));
     Json root;
     in >> root;
 
@@ -326,7 +326,7 @@ std::string projectJson(const LevelProject& project, const fs::path& target) {
 void saveProject(const LevelProject& project, const fs::path& target) {
     const std::string text = projectJson(project, target);
     if (target.has_parent_path()) fs::create_directories(target.parent_path());
-    const std::string failure = "Could not save project " + target.string();
+    const std::string failure = "Could not save project " + pathText(target);
     replaceFileContents(target, text, failure, failure);
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "file-bytes.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -53,7 +54,7 @@ bool isAsciiAlphanumeric(char c) {
 std::string_view themeTemplate() { return infoTemplate; }
 
 ThemeScaffold createThemeScaffold(const fs::path& themesDirectory, const std::string& themeName) {
-    const fs::path theme = themesDirectory / themeName;
+    const fs::path theme = themesDirectory / pathFromText(themeName);
 
     std::error_code error;
     const bool present = fs::exists(theme, error);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "legacy-text.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 namespace {
@@ -76,9 +77,9 @@ Diagnostics validateAssets(const LevelProject& project) {
     Diagnostics findings;
     const LevelConfig& config = project.config;
     if (!isExistingRegularFile(project.attributesPath))
-        addError(findings, "Attribute TGA does not exist: " + project.attributesPath.string());
+        addError(findings, "Attribute TGA does not exist: " + pathText(project.attributesPath));
     if (config.mode == LevelMode::Normal && !isExistingRegularFile(project.visualPath))
-        addError(findings, "Visual JPEG does not exist: " + project.visualPath.string());
+        addError(findings, "Visual JPEG does not exist: " + pathText(project.visualPath));
     if (config.rules.parallax) {
         if (!isExistingRegularFile(project.parallaxPath))
             addError(findings, "Parallax is enabled but its JPEG does not exist");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,6 +78,7 @@ TEST(CommandLine, FailuresGoToTheErrorStreamBehindErrorPrefix) {
     EXPECT_EQ(printed.back(), '\n');
 }
 
+#ifndef _WIN32
 struct ProcessRun {
     int exitCode;
     std::string out;
@@ -92,7 +95,12 @@ ProcessRun runProcess(const test::TempDir& dir, const std::string& arguments) {
     return {WEXITSTATUS(status), test::readFile(outPath), test::readFile(errPath)};
 }
 
+#endif
+
 TEST(CompilerProgram, SeparatesOutputStreamsAndExitCodes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the program through a POSIX shell; the Windows program is compared with the Linux one instead";
+#else
     const test::TempDir dir;
     ProcessRun run = runProcess(dir, "");
     EXPECT_EQ(run.exitCode, 2);
@@ -109,8 +117,10 @@ TEST(CompilerProgram, SeparatesOutputStreamsAndExitCodes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "left bytes: 64\nright bytes: 64\nraw differences: 0\nmeaningful differences: 0\n");
     EXPECT_EQ(run.err, "");
+#endif
 }
 
+#ifndef _WIN32
 // Built piecewise: g++ 12 misreports `"'" + string` under -Wrestrict.
 std::string quoted(const std::string& text) {
     std::string result = "'";
@@ -121,7 +131,12 @@ std::string quoted(const std::string& text) {
 
 // What a shell's pipes and <(...) hand the program: levels are read from a pipe to its end, and a
 // FIFO as the output receives the level instead of being replaced.
+#endif
+
 TEST(CompilerProgram, ReadsLevelsFromPipesAndWritesIntoAFifo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the program through a POSIX shell; the Windows program is compared with the Linux one instead";
+#else
     const test::TempDir dir;
     writeLevel(test::ggLevel(5, 3), dir / "gg.lev");
     const std::string level = quoted((dir / "gg.lev").string());
@@ -152,6 +167,7 @@ TEST(CompilerProgram, ReadsLevelsFromPipesAndWritesIntoAFifo) {
     EXPECT_EQ(built.first, 0) << built.second;
     EXPECT_EQ(test::readFile(dir / "copy.lev"), test::readFile(dir / "gg.lev"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.lev"));
+#endif
 }
 
 }  // namespace

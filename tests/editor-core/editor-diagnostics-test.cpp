@@ -86,6 +86,9 @@ TEST(EditorDiagnostics, EachMissingThemeFileIsReportedAndADirectoryIsNotAFile) {
 }
 
 TEST(EditorDiagnostics, AThemeFileWhoseStatusCannotBeReadRaisesInsteadOfBeingReported) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 20, 20);
     const fs::path root = installation(dir, "the earth", {"s1.tga", "t1.jpg"});
@@ -93,6 +96,7 @@ TEST(EditorDiagnostics, AThemeFileWhoseStatusCannotBeReadRaisesInsteadOfBeingRep
     fs::create_symlink("info.txt", root / "ggstuff" / "the earth" / "info.txt");
     const std::string message = test::errorOf([&] { editorDiagnostics(core.document, root); });
     EXPECT_NE(message.find("status"), std::string::npos) << message;
+#endif
 }
 
 TEST(EditorDiagnostics, SignMarkersInANormalLevelGiveOneWarningAndNoThemeIsLookedAt) {

@@ -3,6 +3,7 @@
 #include "compiled-level-file.hpp"
 #include "editor-fixture.hpp"
 #include "gg-preview.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 namespace {
@@ -18,8 +19,9 @@ TEST(PreviewPlan, TemporaryFilesSitBesideTheProject) {
 
 TEST(PreviewPlan, TheRuntimeGetsExactlyItsFiveArguments) {
     EXPECT_EQ(runtimeArguments("/game/ZAM.exe", previewFiles("/my levels/cave.videvodo.json")),
-              (std::vector<std::string>{"/game/ZAM.exe", "--render-level-preview", "/my levels/.zam-gg-preview.lev",
-                                        "--preview-output", "/my levels/.zam-gg-preview.bmp"}));
+              (std::vector<std::string>{"/game/ZAM.exe", "--render-level-preview",
+                                        pathText(fs::path("/my levels") / ".zam-gg-preview.lev"), "--preview-output",
+                                        pathText(fs::path("/my levels") / ".zam-gg-preview.bmp")}));
 }
 
 TEST(PreviewPlan, TheRuntimeIsTheFirstCandidateThatIsARegularFile) {

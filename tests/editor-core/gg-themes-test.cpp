@@ -18,9 +18,14 @@ TEST(ThemeList, DirectoriesOnlySortedByBytes) {
     EXPECT_EQ(themes, root.path / "ggstuff");
     for (const char* name : {"Zeta", "alpha", "Beta", "the earth"}) fs::create_directories(themes / name);
     test::writeFile(themes / "notes.txt", "not a theme");
+#ifdef _WIN32
+    // Symbolic links need privileges on Windows.
+    EXPECT_EQ(scanThemes(themes, "the earth"), (std::vector<std::string>{"Beta", "Zeta", "alpha", "the earth"}));
+#else
     fs::create_directory_symlink(themes / "alpha", themes / "linked");
     fs::create_symlink(themes / "nowhere", themes / "dangling");
     EXPECT_EQ(scanThemes(themes, "the earth"), (std::vector<std::string>{"Beta", "Zeta", "alpha", "linked", "the earth"}));
+#endif
 }
 
 TEST(ThemeList, WithoutThemesTheLevelsOwnThemeIsTheList) {

@@ -41,6 +41,9 @@ struct WorkingDirectoryRestore {
 };
 
 TEST(ParallaxChoice, APathThatCannotBeMadeAbsoluteIsTheFileSystemsErrorNamingAbsolute) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot remove the current directory";
+#else
     test::TempDir dir;
     EditorCore core = test::openNormalCore(dir, 16, 16);
     test::writeFile(dir / "sky.jpg", test::encodeJpeg(8, 4));
@@ -53,6 +56,7 @@ TEST(ParallaxChoice, APathThatCannotBeMadeAbsoluteIsTheFileSystemsErrorNamingAbs
     EXPECT_TRUE(message.starts_with("filesystem error: absolute: ")) << message;
     EXPECT_TRUE(core.document.project.parallaxPath.empty());
     EXPECT_FALSE(core.document.modified);
+#endif
 }
 
 TEST(ParallaxChoice, TakesTheJpegAndUndoBringsBackThePreviousOne) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -325,6 +327,9 @@ TEST(AttributeImageWrite, RefusalsNameTheFirstFaultAndKeepThePreviousFile) {
 }
 
 TEST(AttributeImageWrite, UnwritableTargetKeepsThePreviousFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no directory permission bits";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     TempDir dir;
     test::writeFile(dir / "a.tga", "previous");
@@ -333,6 +338,7 @@ TEST(AttributeImageWrite, UnwritableTargetKeepsThePreviousFile) {
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
     EXPECT_EQ(message, "Could not create " + (dir / "a.tga").string());
     EXPECT_EQ(test::readFile(dir / "a.tga"), "previous");
+#endif
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <fstream>
 #include <algorithm>
@@ -331,6 +333,12 @@ TEST(CompiledLevelFile, RunsAcrossTheFullIndexAndLengthRange) {
 
 // Caps this process's address space for one scope, so a reader that allocated what a file merely
 // claims would fail with an allocation error instead of the expected message.
+#ifdef _WIN32
+// Windows has no address space limit of this kind: the cases still run, their cost unchecked.
+struct AddressSpaceCap {
+    explicit AddressSpaceCap(std::uint64_t) {}
+};
+#else
 struct AddressSpaceCap {
     rlimit previous{};
     explicit AddressSpaceCap(rlim_t extraBytes) {
@@ -346,6 +354,7 @@ struct AddressSpaceCap {
     }
     ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &previous); }
 };
+#endif
 
 TEST(CompiledLevelFile, HostileDimensionsCostNoMemory) {
     struct Case {

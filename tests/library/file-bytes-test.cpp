@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +35,7 @@ std::vector<std::string> names(const fs::path& directory) {
     return found;
 }
 
+#ifndef _WIN32
 // Everything written to the FIFO at `path` until its writer closes it, read on another thread.
 struct FifoReader {
     explicit FifoReader(const fs::path& path)
@@ -68,6 +71,7 @@ struct FifoWriter {
 
     std::thread thread;
 };
+#endif
 
 // A producer handing out `pieces` in turn, then the empty piece.
 FileBytesProducer piecesOf(std::vector<Bytes> pieces) {
@@ -103,8 +107,10 @@ TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
     };
     test::TempDir dir;
     const fs::path existing = dir / "old.bin";
+#ifndef _WIN32  // Windows has no FIFOs and no permission bits
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         Bytes whole;
@@ -115,6 +121,12 @@ TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
         EXPECT_EQ(test::readFile(fresh), whole);
 
         test::writeFile(existing, "the old bytes, longer than some new ones");
+#ifdef _WIN32
+        writeFileBytes(existing, piecesOf(test.pieces));
+        EXPECT_EQ(test::readFile(existing), whole);
+    }
+    EXPECT_EQ(names(dir.path), (std::vector<std::string>{"big pieces", "nothing", "old.bin", "one piece", "several"}));
+#else
         ::chmod(existing.c_str(), 0640);
         writeFileBytes(existing, piecesOf(test.pieces));
         EXPECT_EQ(test::readFile(existing), whole);
@@ -128,6 +140,7 @@ TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
     }
     EXPECT_EQ(names(dir.path), (std::vector<std::string>{"big pieces", "fifo", "nothing", "old.bin", "one piece",
                                                          "several"}));
+#endif
 }
 
 // A producer that fails midway (after pieces were written) or at once: its own message comes out
@@ -165,6 +178,9 @@ TEST(FileBytes, MissingFileNamesThePath) {
 }
 
 TEST(FileBytes, FailedReplaceKeepsThePreviousFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no directory permission bits";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     test::TempDir dir;
     const auto path = dir / "keep.lev";
@@ -173,10 +189,14 @@ TEST(FileBytes, FailedReplaceKeepsThePreviousFile) {
     EXPECT_THROW(writeFileBytes(path, "new"), std::runtime_error);
     std::filesystem::permissions(dir.path, std::filesystem::perms::owner_all);
     EXPECT_EQ(readFileBytes(path), "old");
+#endif
 }
 
 // A file size limit makes the write itself fail, even for root.
 TEST(FileBytes, WriteFailingMidwayKeepsThePreviousFileAndLeavesNoTemporary) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit";
+#else
     const std::function<void(const fs::path&)> writes[] = {
         [](const fs::path& path) { writeFileBytes(path, std::string(4096, 'n')); },
         [](const fs::path& path) { writeFileBytes(path, piecesOf({Bytes(600, 'a'), Bytes(600, 'b')})); },
@@ -189,9 +209,13 @@ TEST(FileBytes, WriteFailingMidwayKeepsThePreviousFileAndLeavesNoTemporary) {
         EXPECT_EQ(readFileBytes(path), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
     }
+#endif
 }
 
 TEST(FileBytes, ReplacingKeepsPermissionBits) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits";
+#else
     test::TempDir dir;
     const auto path = dir / "mode.bin";
     writeFileBytes(path, "old");
@@ -200,15 +224,20 @@ TEST(FileBytes, ReplacingKeepsPermissionBits) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
 }
 
 TEST(FileBytes, WritesThroughASymbolicLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
     test::TempDir dir;
     writeFileBytes(dir / "real/level.lev", "old");
     std::filesystem::create_symlink(dir / "real/level.lev", dir / "link.lev");
     writeFileBytes(dir / "link.lev", "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.lev"));
     EXPECT_EQ(readFileBytes(dir / "real/level.lev"), "new");
+#endif
 }
 
 TEST(FileBytes, DirectoryAtTargetIsNotReplaced) {
@@ -224,9 +253,14 @@ TEST(FileBytes, DirectoryAtTargetIsNotReplaced) {
 }
 
 TEST(FileBytes, DeviceAndFifoTargetsAreWrittenInPlaceAndSocketsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs, device nodes or local sockets";
+#else
     test::TempDir dir;
+#ifndef _WIN32  // Windows has no FIFOs and no permission bits
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
     FifoReader reader(fifo);
     writeFileBytes(fifo, "level bytes");
     EXPECT_EQ(reader.finish(), "level bytes");
@@ -253,9 +287,13 @@ TEST(FileBytes, DeviceAndFifoTargetsAreWrittenInPlaceAndSocketsRefused) {
     EXPECT_EQ(test::errorOf([&] { writeFileBytes(socketPath, "x"); }), "Could not create " + socketPath.string());
     EXPECT_TRUE(fs::is_socket(socketPath));
     ::close(listener);
+#endif
 }
 
 TEST(FileBytes, ALinkThatLeadsNowhereIsNotReplaced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
     test::TempDir dir;
     fs::create_symlink(dir / "missing/level.lev", dir / "dangling.lev");
     fs::create_symlink(dir / "loop-b.lev", dir / "loop-a.lev");
@@ -266,13 +304,19 @@ TEST(FileBytes, ALinkThatLeadsNowhereIsNotReplaced) {
         EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
     }
     EXPECT_EQ(names(dir.path), (std::vector<std::string>{"absent-link.lev", "dangling.lev", "loop-a.lev", "loop-b.lev"}));
+#endif
 }
 
 TEST(FileBytes, PipesAreReadToTheirEndWithinTheBound) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs or /proc";
+#else
     // A FIFO by name, and an anonymous pipe as a shell's <(...) passes it.
     test::TempDir dir;
+#ifndef _WIN32  // Windows has no FIFOs and no permission bits
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
     const Bytes large(300000, 'z');
     {
         FifoWriter writer(fifo, large);
@@ -298,11 +342,15 @@ TEST(FileBytes, PipesAreReadToTheirEndWithinTheBound) {
     EXPECT_EQ(readFileBytes(procPath), "piped");
     writer.join();
     ::close(ends[0]);
+#endif
 }
 
 // A child writes a large level over an old file and is killed at moments spread over its whole
 // run: the target is always the complete old or the complete new file, and nothing else is left.
 TEST(FileBytes, AKilledWriteLeavesTheOldOrTheNewFileAndNothingElse) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork";
+#else
     test::TempDir dir;
     const fs::path target = dir / "big.lev";
     CompiledLevel level = test::ggLevel(1024, 1024);
@@ -352,6 +400,7 @@ TEST(FileBytes, AKilledWriteLeavesTheOldOrTheNewFileAndNothingElse) {
         EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
         EXPECT_EQ(names(dir.path), std::vector<std::string>{"big.lev"}) << "round " << round;
     }
+#endif
 }
 
 }  // namespace

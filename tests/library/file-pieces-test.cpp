@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -50,6 +52,9 @@ TEST(FilePieces, FailuresNameThePathAsAWholeFileReadDoes) {
 }
 
 TEST(FilePieces, APipeIsLeftToTheWholeFileReader) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs";
+#else
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     // Opening a pipe for reading waits for a writer; the read-write end stands in for one.
@@ -57,6 +62,7 @@ TEST(FilePieces, APipeIsLeftToTheWholeFileReader) {
     ASSERT_GE(writer, 0);
     EXPECT_FALSE(openFilePieces(dir / "pipe").has_value());
     ::close(writer);
+#endif
 }
 
 TEST(FreshMemory, PrefaultedBuffersAreZeroFilledAtAnySize) {

@@ -171,11 +171,15 @@ TEST(ProjectCreation, NeverOverwritesAndWritesNothingWhenSomethingExists) {
 }
 
 TEST(ProjectCreation, AFailedExistenceTestIsTheFileSystemsError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows stops an over-long name at another step, with its own error";
+#else
     TempDir dir;
     const fs::path tooLong = dir / (std::string(300, 'a') + ".videvodo.json");
     const std::string error = errorOf([&] { createGgProject(tooLong, 4, 4, "the earth"); });
     EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
     EXPECT_TRUE(fs::is_empty(dir.path));
+#endif
 }
 
 TEST(ProjectCreation, APathThatCannotBeMadeAbsoluteIsTheFileSystemsError) {
@@ -203,13 +207,18 @@ TEST(ProjectCreation, TextThatIsNotUtf8StopsItBeforeAnythingIsWritten) {
     writeLevel(test::ggLevel(2, 2), dir / "gg.lev");
     const std::string refused = "Project file cannot hold text that is not UTF-8: ";
     const std::tuple<const char*, std::function<void()>, std::string> cases[] = {
+    // A Windows path is wide text: any name it holds converts to UTF-8.
+#ifndef _WIN32
         {"new", [&] { createNormalProject(dir / "out/caf\xE9.videvodo.json", dir / "v.jpg", {}); },
          refused + "caf\xE9-attributes.tga"},
         {"new with parallax", [&] { createNormalProject(dir / "out/a.videvodo.json", dir / "v.jpg", dir / "p\xFF.jpg"); },
          refused + "../p\xFF.jpg"},
+#endif
         {"new-gg", [&] { createGgProject(dir / "out/gg.videvodo.json", 4, 4, "caf\xE9"); }, refused + "caf\xE9"},
+#ifndef _WIN32
         {"import", [&] { importLevel(dir / "gg.lev", dir / "out/caf\xE9.videvodo.json"); },
          refused + "caf\xE9-attributes.tga"},
+#endif
     };
     for (const auto& [name, action, message] : cases) {
         EXPECT_EQ(errorOf(action), message) << name;
@@ -335,7 +344,7 @@ TEST(ImportLevel, OutOfBoundsPlacementLeavesThePicturesButNoProject) {
 
     // A second attempt stops at the pictures the first one left behind.
     EXPECT_EQ(errorOf([&] { importLevel(dir / "broken.lev", dir / "out/castle.videvodo.json"); }),
-              "Imported asset already exists: " + (dir / "out/castle-visual.jpg").string());
+              "Imported asset already exists: " + (dir / "out" / "castle-visual.jpg").string());
 }
 
 TEST(ImportLevel, BuildingTheImportedProjectGivesTheLevelBack) {

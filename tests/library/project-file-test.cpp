@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -190,10 +192,15 @@ TEST(ProjectLoad, ParallaxRuleDefaultsToWhetherAnAssetIsNamed) {
 
 TEST(ProjectLoad, AssetPathsResolveAgainstTheProjectDirectory) {
     TempDir dir;
-    const LevelProject project = loadText(
-        dir, R"("assets": {"visual": "art/level.jpg", "attributes": "/abs/olute/a.tga", "parallax": "../q/b.jpg"})");
+#ifdef _WIN32
+    const std::string absolute = "C:/abs/olute/a.tga";
+#else
+    const std::string absolute = "/abs/olute/a.tga";
+#endif
+    const LevelProject project = loadText(dir, R"("assets": {"visual": "art/level.jpg", "attributes": ")" + absolute +
+                                                   R"(", "parallax": "../q/b.jpg"})");
     EXPECT_EQ(project.visualPath, dir / "p/art/level.jpg");
-    EXPECT_EQ(project.attributesPath, fs::path("/abs/olute/a.tga"));
+    EXPECT_EQ(project.attributesPath, fs::path(absolute));
     EXPECT_EQ(project.parallaxPath, dir / "p/../q/b.jpg") << "not normalised further";
 }
 
@@ -344,7 +351,9 @@ TEST(ProjectSave, SavedProjectLoadsBackUnchangedAndSavesIdentically) {
 TEST(ProjectSave, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
     TempDir dir;
     const std::pair<std::string, std::function<void(LevelProject&)>> cases[] = {
+#ifndef _WIN32  // a Windows path is wide text: any name it holds converts to UTF-8
         {"caf\xE9-attributes.tga", [&](LevelProject& p) { p.attributesPath = dir / "caf\xE9-attributes.tga"; }},
+#endif
         {"Bj\xF6rk", [](LevelProject& p) { p.config.maker = "Bj\xF6rk"; }},
         {"\xC0\xAF", [](LevelProject& p) { p.config.email = "\xC0\xAF"; }},            // overlong slash
         {"\xED\xA0\x80", [](LevelProject& p) { p.config.gg.theme = "\xED\xA0\x80"; }},  // surrogate
@@ -371,6 +380,9 @@ TEST(ProjectSave, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(failureOf([&] { saveProject(LevelProject{}, dir / "d.videvodo.json"); }),
               "Could not save project " + (dir / "d.videvodo.json").string());
 
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit or directory permission bits";
+#else
     // A write failing midway, which a file size limit brings about even for root.
     test::writeFile(dir / "y.videvodo.json", "previous");
     EXPECT_EQ(test::errorUnderFileSizeLimit(64, [&] { saveProject(LevelProject{}, dir / "y.videvodo.json"); }),
@@ -384,6 +396,7 @@ TEST(ProjectSave, FailedSaveKeepsThePreviousFile) {
     fs::permissions(dir.path, fs::perms::owner_all);
     EXPECT_EQ(failure, "Could not save project " + (dir / "x.videvodo.json").string());
     EXPECT_EQ(test::readFile(dir / "x.videvodo.json"), "previous");
+#endif
 }
 
 }  // namespace

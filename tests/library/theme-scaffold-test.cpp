@@ -54,6 +54,9 @@ TEST(ThemeScaffold, AnythingAtTheThemePathStopsItUnchanged) {
 }
 
 TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows stops an over-long name at another step, with its own error";
+#else
     TempDir dir;
     createThemeScaffold(dir / "new/ggstuff", "winter");
     EXPECT_TRUE(fs::is_regular_file(dir / "new/ggstuff/winter/info.txt"));
@@ -61,10 +64,14 @@ TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest
     const std::string error =
         errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b')); });
     EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
+#endif
 }
 
 // A file size limit below the template's 187 bytes makes the write fail midway, even for root.
 TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit";
+#else
     TempDir dir;
     const std::string error =
         test::errorUnderFileSizeLimit(100, [&] { createThemeScaffold(dir.path, "winter"); });
@@ -73,6 +80,7 @@ TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
     EXPECT_TRUE(fs::is_directory(dir / "winter"));
     EXPECT_TRUE(fs::is_empty(dir / "winter"));
     EXPECT_TRUE(createThemeScaffold(dir.path, "winter").alreadyExisted);
+#endif
 }
 
 TEST(ThemeScaffold, CompilerTakesOnlyOneDirectoryName) {

@@ -409,6 +409,9 @@ TEST(ValidateAssets, ChecksFilesParallaxAndThenTheConfig) {
 }
 
 TEST(ValidateAssets, FollowsSymbolicLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
     AssetFixture fixture;
     const auto linked = fixture.dir / "linked.tga";
     std::filesystem::create_symlink(fixture.dir / "a.tga", linked);
@@ -419,13 +422,18 @@ TEST(ValidateAssets, FollowsSymbolicLinks) {
     fixture.project.attributesPath = dangling;
     EXPECT_EQ(messagesOf(validateAssets(fixture.project)),
               Messages{"Attribute TGA does not exist: " + dangling.string()});
+#endif
 }
 
 TEST(ValidateAssets, AStatusQueryThatFailsOtherwiseThanNotFoundIsRaised) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows stops an over-long name at another step, with its own error";
+#else
     AssetFixture fixture;
     fixture.project.visualPath = fixture.dir / (std::string(300, 'v') + ".jpg");
     const std::string error = test::errorOf([&] { validateAssets(fixture.project); });
     EXPECT_TRUE(error.starts_with("filesystem error: status: ")) << error;
+#endif
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <stb_image_write.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <fstream>
@@ -85,6 +87,11 @@ std::string errorOf(const std::function<void()>& action) {
     return "succeeded";
 }
 
+#ifdef _WIN32
+std::string errorUnderFileSizeLimit(std::uint64_t, const std::function<void()>&) {
+    throw std::logic_error("Windows has no file size limit; the test should have been skipped");
+}
+#else
 std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<void()>& action) {
     rlimit saved{};
     if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) throw std::runtime_error("test could not read the file size limit");
@@ -98,6 +105,7 @@ std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<
     std::signal(SIGXFSZ, previousHandler);
     return error;
 }
+#endif
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());

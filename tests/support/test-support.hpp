@@ -34,7 +34,8 @@ Bytes encodeBmp(int width, int height);
 // The failure text of an action, or "succeeded".
 std::string errorOf(const std::function<void()>& action);
 
-// errorOf, with files limited to `maxBytes`: a longer write fails midway, even for root.
+// errorOf, with files limited to `maxBytes`: a longer write fails midway, even for root. Not on
+// Windows.
 std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<void()>& action);
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "editor-title.hpp"
 #include "project-file.hpp"
 #include "selection-labels.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -84,7 +85,7 @@ void saveDocument(EditorCore& core) {
 std::filesystem::path exportDocument(EditorCore& core) {
     const std::filesystem::path target = exportPath(core.document.project);
     writeLevel(core.document.level, target);
-    refreshTitle(core, "exported " + target.filename().string());
+    refreshTitle(core, "exported " + pathText(target.filename()));
     return target;
 }
 

@@ -4,6 +4,7 @@
 
 #include "attribute-map-analysis.hpp"
 #include "project-file.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -84,12 +85,12 @@ bool differsFromSaved(EditorDocument& document) {
 }
 
 std::filesystem::path exportPath(const LevelProject& project) {
-    std::string name = project.projectPath.filename().string();
+    std::string name = pathText(project.projectPath.filename());
     if (name.size() >= projectExtension.size() &&
         std::string_view(name).substr(name.size() - projectExtension.size()) == projectExtension) {
         name.resize(name.size() - projectExtension.size());
     }
-    return project.projectPath.parent_path() / (name + ".lev");
+    return project.projectPath.parent_path() / pathFromText(name + ".lev");
 }
 
 }  // namespace zam

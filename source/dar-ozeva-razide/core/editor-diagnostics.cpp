@@ -6,6 +6,7 @@
 
 #include "attribute-palette.hpp"
 #include "validation.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -48,11 +49,11 @@ Diagnostics editorDiagnostics(const EditorDocument& document, const std::filesys
         findings.push_back({Severity::Warning, "Normal level contains GG sign-marker pixels (palette entry 33)"});
     }
     if (gg) {
-        const std::filesystem::path themeDirectory = resourceRoot / "ggstuff" / level.config.gg.theme;
+        const std::filesystem::path themeDirectory = resourceRoot / "ggstuff" / pathFromText(level.config.gg.theme);
         for (const char* file : {"info.txt", "s1.tga", "t1.jpg"}) {
             if (!std::filesystem::is_regular_file(std::filesystem::status(themeDirectory / file))) {
                 findings.push_back(
-                    {Severity::Error, std::string("GG theme is missing ") + file + ": " + themeDirectory.string()});
+                    {Severity::Error, std::string("GG theme is missing ") + file + ": " + pathText(themeDirectory)});
             }
         }
         if (hasSignMarkers(level) && level.config.gg.signTexts.empty()) {

@@ -1,6 +1,7 @@
 #include "editor-title.hpp"
 
 #include "selection-labels.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -25,7 +26,7 @@ std::string selectionLabel(const EditorCore& core) {
 std::string composeTitle(const EditorCore& core, std::string_view status) {
     std::string title(editorWindowTitle);
     title += " - ";
-    title += core.document.project.projectPath.filename().string();
+    title += pathText(core.document.project.projectPath.filename());
     title += " - ";
     title += selectionLabel(core);
     title += " - brush ";

@@ -8,6 +8,7 @@
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
 #include "file-status.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -45,8 +46,8 @@ fs::path findRuntime(const fs::path& resourceRoot, const fs::path& baseDirectory
 }
 
 std::vector<std::string> runtimeArguments(const fs::path& runtime, const PreviewFiles& files) {
-    return {runtime.string(), "--render-level-preview", files.level.string(), "--preview-output",
-            files.picture.string()};
+    return {pathText(runtime), "--render-level-preview", pathText(files.level), "--preview-output",
+            pathText(files.picture)};
 }
 
 bool runtimeSucceeded(const RuntimeRun& run, bool pictureWritten) {
@@ -87,7 +88,7 @@ std::optional<PreviewPicture> runGgPreview(EditorCore& core, const fs::path& res
 
     PreviewPicture picture;
     int channels = 0;
-    picture.pixels.reset(stbi_load(files.picture.string().c_str(), &picture.width, &picture.height, &channels, 4));
+    picture.pixels.reset(stbi_load(pathText(files.picture).c_str(), &picture.width, &picture.height, &channels, 4));
     removeTemporary(files.picture);
     if (!picture.pixels) throw std::runtime_error(std::string(previewDecodeFailureMessage));
     return picture;

@@ -6,6 +6,7 @@
 
 #include "document-edit.hpp"
 #include "theme-scaffold.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -25,7 +26,7 @@ std::vector<std::string> scanThemes(const fs::path& directory, const std::string
         if (statusError && status.type() != fs::file_type::not_found) {
             throw fs::filesystem_error("directory_entry::status", entry->path(), statusError);
         }
-        if (status.type() == fs::file_type::directory) themes.push_back(entry->path().filename().string());
+        if (status.type() == fs::file_type::directory) themes.push_back(pathText(entry->path().filename()));
         std::error_code stepError;
         entry.increment(stepError);
         if (stepError) throw fs::filesystem_error("directory_iterator::operator++", directory, stepError);

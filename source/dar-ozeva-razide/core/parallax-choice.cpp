@@ -9,6 +9,7 @@
 #include "document-edit.hpp"
 #include "file-bytes.hpp"
 #include "file-system-paths.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -16,7 +17,7 @@ void chooseParallax(EditorCore& core, const std::filesystem::path& chosen) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info(chosen.string().c_str(), &width, &height, &channels) == 0) {
+    if (stbi_info(pathText(chosen).c_str(), &width, &height, &channels) == 0) {
         throw std::runtime_error("Selected parallax is not a readable image");
     }
     Bytes bytes = readFileBytes(chosen);

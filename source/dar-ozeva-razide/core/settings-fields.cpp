@@ -7,6 +7,7 @@
 
 #include "selection-labels.hpp"
 #include "text-entry.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -92,7 +93,7 @@ std::string valueText(const FieldDescriptor& row, const LevelConfig& config, con
     case SettingKind::ParallaxSwitch:
         return std::string(yesNo(row.field.read(config) != 0));
     case SettingKind::ParallaxImage:
-        return parallaxPath.empty() ? std::string(row.emptyText) : parallaxPath.filename().string();
+        return parallaxPath.empty() ? std::string(row.emptyText) : pathText(parallaxPath.filename());
     case SettingKind::ThemeCycle:
         return config.gg.theme;
     case SettingKind::SignRecords:
