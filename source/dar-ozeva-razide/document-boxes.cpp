@@ -8,6 +8,7 @@
 #include "launcher.hpp"
 #include "message-box.hpp"
 #include "parallax-choice.hpp"
+#include "path-text.hpp"
 #include "resource-root.hpp"
 #include "validation-report.hpp"
 
@@ -60,7 +61,7 @@ void applyCloseAnswer(EditorState& state, int answer) {
 }
 
 void chooseParallaxFromDialog(EditorState& state) {
-    const std::string location = state.core.document.project.projectPath.parent_path().string();
+    const std::string location = pathText(state.core.document.project.projectPath.parent_path());
     const auto chosen = runFileDialog(state.window, false, jpegPictureFilters.data(),
                                       static_cast<int>(jpegPictureFilters.size()), location);
     if (!chosen) return;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "path-text.hpp"
+
 namespace zam {
 
 namespace {
@@ -24,7 +26,7 @@ FileDialogResult dialogResultFromList(const char* const* fileList, const char* s
     if (!fileList) {
         result.error = sdlError ? sdlError : "";
     } else if (fileList[0] && fileList[0][0] != '\0') {
-        result.path = std::filesystem::path(fileList[0]);
+        result.path = pathFromText(fileList[0]);
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "editor-title.hpp"
 #include "file-dialog.hpp"
 #include "message-box.hpp"
+#include "path-text.hpp"
 #include "project-creation.hpp"
 #include "project-file.hpp"
 #include "sdl-failure.hpp"
@@ -31,7 +32,7 @@ std::optional<std::filesystem::path> openExisting(SDL_Window* window) {
     const auto chosen = openDialog(window, openProjectOrLevelFilters, "");
     if (!chosen) return std::nullopt;
     if (!isCompiledLevelPath(*chosen)) return chosen;
-    const auto target = saveProjectDialog(window, proposedProjectPath(*chosen).string());
+    const auto target = saveProjectDialog(window, pathText(proposedProjectPath(*chosen)));
     if (!target) return std::nullopt;
     const std::filesystem::path projectPath = withProjectSuffix(*target);
     importLevel(*chosen, projectPath);
@@ -48,11 +49,11 @@ std::optional<std::filesystem::path> newNormalLevel(SDL_Window* window) {
     std::filesystem::path parallax;
     if (askButtons(window, SDL_MESSAGEBOX_INFORMATION, "Optional parallax",
                    "Does this normal level use a parallax JPEG?", buttons) == 1) {
-        const auto chosen = openDialog(window, jpegPictureFilters, visual->parent_path().string());
+        const auto chosen = openDialog(window, jpegPictureFilters, pathText(visual->parent_path()));
         if (!chosen) throw std::runtime_error("Parallax selection canceled");
         parallax = *chosen;
     }
-    const auto target = saveProjectDialog(window, proposedProjectPath(*visual).string());
+    const auto target = saveProjectDialog(window, pathText(proposedProjectPath(*visual)));
     if (!target) return std::nullopt;
     const std::filesystem::path projectPath = withProjectSuffix(*target);
     createNormalProject(projectPath, *visual, parallax);
@@ -105,21 +106,23 @@ std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
 }  // namespace
 
 std::filesystem::path withProjectSuffix(const std::filesystem::path& path) {
-    const std::string text = path.string();
+    const std::string text = pathText(path);
     if (text.size() >= projectExtension.size() && text.ends_with(projectExtension)) return path;
     std::filesystem::path result = path;
-    result += std::string(projectExtension);
+    result += pathFromText(projectExtension);
     return result;
 }
 
 bool isCompiledLevelPath(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = pathText(path.extension());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".lev";
 }
 
 std::filesystem::path proposedProjectPath(const std::filesystem::path& file) {
-    return file.parent_path() / (file.stem().string() + std::string(projectExtension));
+    std::filesystem::path result = file.parent_path() / file.stem();
+    result += pathFromText(projectExtension);
+    return result;
 }
 
 std::optional<std::filesystem::path> runLauncher() {

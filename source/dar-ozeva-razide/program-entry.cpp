@@ -11,6 +11,7 @@
 #include "editor-title.hpp"
 #include "launcher.hpp"
 #include "main-loop.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -36,7 +37,7 @@ int runProgram(int argc, char* argv[]) {
     try {
         std::optional<std::filesystem::path> projectPath;
         if (argc >= 2) {
-            projectPath = std::filesystem::path(argv[1]);
+            projectPath = pathFromText(argv[1]);
         } else {
             projectPath = runLauncher();
         }

@@ -4,6 +4,7 @@
 
 #include "file-status.hpp"
 #include "file-system-paths.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -17,11 +18,11 @@ bool isDirectory(const std::filesystem::path& path) {
 
 std::filesystem::path baseDirectory() {
     const char* base = SDL_GetBasePath();
-    return base ? std::filesystem::path(base) : std::filesystem::path();
+    return base ? pathFromText(base) : std::filesystem::path();
 }
 
 std::filesystem::path sourceDirectory() {
-    return std::filesystem::path(ZAM_SOURCE_DIR);
+    return pathFromText(ZAM_SOURCE_DIR);
 }
 
 std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,

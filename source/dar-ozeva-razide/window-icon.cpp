@@ -1,6 +1,7 @@
 #include "window-icon.hpp"
 
 #include "file-status.hpp"
+#include "path-text.hpp"
 #include "resource-root.hpp"
 #include "stb_image.h"
 
@@ -22,7 +23,7 @@ std::optional<std::filesystem::path> applyWindowIconFrom(SDL_Window* window,
         int width = 0;
         int height = 0;
         int channels = 0;
-        stbi_uc* pixels = stbi_load(candidate.string().c_str(), &width, &height, &channels, 4);
+        stbi_uc* pixels = stbi_load(pathText(candidate).c_str(), &width, &height, &channels, 4);
         if (!pixels) continue;
         if (SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_ABGR8888, pixels, 4 * width)) {
             SDL_SetWindowIcon(window, surface);

@@ -31,9 +31,12 @@ Bytes undecodableJpeg(int width, int height) {
 class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Without a display, message boxes fail at once instead of waiting for an answer.
+        // Without a display, message boxes fail at once instead of waiting for an answer. Windows needs no
+        // display for its own boxes: there the dummy driver, the only one allowed, has none to offer.
+#ifndef _WIN32
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+#endif
         SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
     }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "path-text.hpp"
+
 namespace zam {
 namespace {
 
@@ -14,9 +16,10 @@ TEST(LauncherTest, ProjectSuffixIsAddedUnlessTheNameEndsWithItExactly) {
         {"/p/level.VIDEVODO.JSON", "/p/level.VIDEVODO.JSON.videvodo.json"},
         {"/p/level.json", "/p/level.json.videvodo.json"},
         {"new-gg.videvodo.json", "new-gg.videvodo.json"},
+        {"/é ü ß/höhle", "/é ü ß/höhle.videvodo.json"},
     };
     for (const auto& [given, expected] : cases) {
-        EXPECT_EQ(withProjectSuffix(given), std::filesystem::path(expected)) << given;
+        EXPECT_EQ(withProjectSuffix(pathFromText(given)), pathFromText(expected)) << given;
     }
 }
 
@@ -24,14 +27,20 @@ TEST(LauncherTest, CompiledLevelsAreRecognisedInAnyCase) {
     const std::pair<const char*, bool> cases[] = {
         {"/p/LEVEL.LEV", true}, {"/p/cave.lev", true},  {"/p/cave.Lev", true},
         {"/p/cave.json", false}, {"/p/cave.txt", false}, {"/p/lev", false},
-        {"/p/cave.videvodo.json", false},
+        {"/p/cave.videvodo.json", false}, {"/é ü ß/höhle.LEV", true},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(isCompiledLevelPath(path), expected) << path;
+    for (const auto& [path, expected] : cases) EXPECT_EQ(isCompiledLevelPath(pathFromText(path)), expected) << path;
 }
 
 TEST(LauncherTest, ProposedProjectSitsBesideTheFileWithoutItsExtension) {
-    EXPECT_EQ(proposedProjectPath("/levels/LEVEL.LEV"), std::filesystem::path("/levels/LEVEL.videvodo.json"));
-    EXPECT_EQ(proposedProjectPath("/pictures/cave.jpeg"), std::filesystem::path("/pictures/cave.videvodo.json"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"/levels/LEVEL.LEV", "/levels/LEVEL.videvodo.json"},
+        {"/pictures/cave.jpeg", "/pictures/cave.videvodo.json"},
+        {"/é ü ß/höhle.lev", "/é ü ß/höhle.videvodo.json"},
+    };
+    for (const auto& [file, expected] : cases) {
+        EXPECT_EQ(proposedProjectPath(pathFromText(file)), pathFromText(expected)) << file;
+    }
 }
 
 TEST(LauncherTest, GgDimensionsByButton) {

@@ -2,8 +2,6 @@
 // through routed events, themes, and the GG preview with a stand-in runtime started as a child process.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -27,9 +25,12 @@ namespace fs = std::filesystem;
 class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Without a display, message boxes fail at once instead of waiting for an answer.
+        // Without a display, message boxes fail at once instead of waiting for an answer. Windows needs no
+        // display for its own boxes: there the dummy driver, the only one allowed, has none to offer.
+#ifndef _WIN32
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+#endif
         SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
         // The game's installation: one complete theme.
         fs::create_directories(game / "data");
@@ -224,15 +225,18 @@ protected:
     fs::path runtime() const { return game / "ZAM.exe"; }
     fs::path arguments() const { return game / "arguments.txt"; }
 
-    // A script that records its command line, one argument a line, and leaves its picture.
+    // The stand-in program as the runtime, told what to do; or, not executable, a file that is no program.
     void installRuntime(const StandIn& standIn) {
         writeFile(game / "picture", standIn.garbage ? "BM, but nothing more" : encodeBmp(standIn.pictureWidth, 4));
         fs::remove(arguments());
-        std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + arguments().string() + "'\n";
-        if (standIn.writesPicture) script += "cp '" + (game / "picture").string() + "' \"$4\"\n";
-        script += "exit " + std::to_string(standIn.status) + "\n";
-        writeFile(runtime(), script);
-        chmod(runtime().c_str(), standIn.executable ? 0755 : 0644);
+        writeFile(game / "stand-in.txt",
+                  std::to_string(standIn.status) + " " + (standIn.writesPicture ? "1" : "0") + "\n");
+        fs::remove(runtime());
+        if (standIn.executable) {
+            fs::copy_file(ZAM_RUNTIME_STAND_IN, runtime());
+        } else {
+            writeFile(runtime(), "not a program");
+        }
     }
 
     void preview() { previewWithRuntime(state, game.path, game / "bin"); }
