@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows editor under Wine, in a private X server: opened on the sample level in a folder whose name is
-# not ASCII, it shows the level's name and the start selections in its title, and Escape closes it.
+# The Windows editor under Wine, in a private X server: started from a folder whose name is not ASCII on the
+# sample level in that folder, it shows the level's name and the start selections in its title, and Escape
+# closes it.
 # Arguments: <dar-ozeva-razide.exe> <zam-level-compiler.exe> <samples directory>
 EDITOR_EXE="$1"
 COMPILER_EXE="$2"
@@ -26,16 +27,17 @@ wrap() {
   printf '#!/bin/sh\nexec %q %q "$@"\n' "$WINE" "$1" >"$2"
   chmod +x "$2"
 }
-wrap "$EDITOR_EXE" "$WORK/editor"
-wrap "$COMPILER_EXE" "$WORK/compiler"
-EDITOR_BIN="$WORK/editor"
-
 # Every Wine program of the test, the compiler too, sees the X server: Wine's desktop takes the display of
 # the first program that starts it.
 start_xvfb
 folder="$WORK/é ü ß"
 mkdir -p "$folder"
 cp "$SAMPLES/harbour.jpg" "$folder/"
+# The program runs from that folder too, with its DLL and icon beside it as they are shipped.
+cp "$EDITOR_EXE" "$(dirname "$EDITOR_EXE")/SDL3.dll" "$(dirname "$EDITOR_EXE")/dar-ozeva-razide-icon.png" "$folder/"
+wrap "$folder/$(basename "$EDITOR_EXE")" "$WORK/editor"
+wrap "$COMPILER_EXE" "$WORK/compiler"
+EDITOR_BIN="$WORK/editor"
 "$WORK/compiler" new "$folder/harbour.videvodo.json" "$folder/harbour.jpg" >/dev/null 2>"$WORK/compiler.err" ||
   fail "the compiler did not make the project: $(cat "$WORK/compiler.err")"
 cp "$SAMPLES/harbour-attributes.tga" "$folder/"
