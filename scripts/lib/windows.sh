@@ -55,8 +55,16 @@ configure_and_build_windows() {
   headers="$(windows_header_dir)"
   local compare=()
   [ -z "${LINUX_COMPILER:-}" ] || compare=("-DZAM_COMPARE_WITH_COMPILER=$LINUX_COMPILER")
+  # The editor, on SDL3 cross-built once into the cache, unless ZAM_BUILD_EDITOR=OFF.
+  local editor=(-DZAM_BUILD_EDITOR=OFF)
+  if [ "${ZAM_BUILD_EDITOR:-ON}" != "OFF" ]; then
+    source "$ROOT/scripts/lib/sdl3.sh"
+    ensure_sdl3_windows
+    ensure_editor_test_tools
+    editor=(-DZAM_BUILD_EDITOR=ON "-DSDL3_DIR=$SDL3_WINDOWS_PREFIX/lib/cmake/SDL3")
+  fi
   cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DZAM_BUILD_EDITOR=OFF -DZAM_BUILD_BENCH=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DZAM_BUILD_BENCH=OFF "${editor[@]}" \
     -DZAM_JSON_INCLUDE_DIR="$headers" -DSTB_INCLUDE_DIR=/usr/include/stb \
     -DGTest_DIR="$GTEST_MINGW_PREFIX/lib/cmake/GTest" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$WINE" \
