@@ -70,7 +70,7 @@ void createLayerTextures(EditorState& state) {
 }
 
 void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
-    state.core = openEditorCore(projectPath);
+    state.core = loadEditorCore(projectPath);
     try {
         createWindow(state);
         scanThemes(state.core, findResourceRoot());

@@ -4,11 +4,16 @@
 
 namespace zam {
 
-EditorCore openEditorCore(const std::filesystem::path& projectPath) {
+EditorCore loadEditorCore(const std::filesystem::path& projectPath) {
     EditorCore core;
     core.document = loadDocument(projectPath);
-    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
     refreshTitle(core, "ready");
+    return core;
+}
+
+EditorCore openEditorCore(const std::filesystem::path& projectPath) {
+    EditorCore core = loadEditorCore(projectPath);
+    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
     return core;
 }
 

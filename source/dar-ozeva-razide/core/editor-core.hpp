@@ -20,8 +20,12 @@ struct EditorCore {
     std::string title;  // the window title last composed by refreshTitle
 };
 
-// Loads the document, sets the start-up selections, fills the overlay and composes the title "ready".
-// The view is left unfitted: fitting needs the window size (fitView).
+// Loads the document, sets the start-up selections and composes the title "ready". The overlay is
+// left empty, for the window to fill once the visual picture is made (its decoded pixels, freed by
+// then, give their memory to the overlay), and the view unfitted: fitting needs the window size.
+EditorCore loadEditorCore(const std::filesystem::path& projectPath);
+
+// loadEditorCore with the overlay filled, for a core without a window.
 EditorCore openEditorCore(const std::filesystem::path& projectPath);
 
 // Whether the open level is a GG level, which has the GG tab, the preview and themes.
