@@ -12,6 +12,8 @@ std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::p
     return {
         base / windowIconFileName,
         base / "../Resources" / windowIconFileName,
+        // An installed program's data directory, beside its bin directory.
+        base / "../share/dar-ozeva-razide" / windowIconFileName,
         sourceDir / "source/dar-ozeva-razide/resources" / windowIconFileName,
     };
 }

@@ -10,7 +10,8 @@ namespace zam {
 
 inline constexpr const char* windowIconFileName = "dar-ozeva-razide-icon.png";
 
-// Where the icon picture may be: beside the executable, in "../Resources", in the source tree.
+// Where the icon picture may be: beside the executable, in "../Resources", in an installation's
+// "../share/dar-ozeva-razide", in the source tree.
 std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::path& base,
                                                         const std::filesystem::path& sourceDir);
 

@@ -69,10 +69,11 @@ TEST(WindowIconTest, UndecodableAndMissingCandidatesAreSkipped) {
 
 TEST(WindowIconTest, CandidatesBesideTheProgramFirst) {
     const auto candidates = windowIconCandidates("/opt/zam/bin", "/src/zam");
-    ASSERT_EQ(candidates.size(), 3u);
+    ASSERT_EQ(candidates.size(), 4u);
     EXPECT_EQ(candidates[0], fs::path("/opt/zam/bin/dar-ozeva-razide-icon.png"));
     EXPECT_EQ(candidates[1], fs::path("/opt/zam/bin/../Resources/dar-ozeva-razide-icon.png"));
-    EXPECT_EQ(candidates[2], fs::path("/src/zam/source/dar-ozeva-razide/resources/dar-ozeva-razide-icon.png"));
+    EXPECT_EQ(candidates[2], fs::path("/opt/zam/bin/../share/dar-ozeva-razide/dar-ozeva-razide-icon.png"));
+    EXPECT_EQ(candidates[3], fs::path("/src/zam/source/dar-ozeva-razide/resources/dar-ozeva-razide-icon.png"));
 }
 
 }  // namespace
