@@ -73,8 +73,9 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     state.core = loadEditorCore(projectPath);
     try {
         createWindow(state);
-        scanThemes(state.core, findResourceRoot());
-        state.sprites = loadSprites(state.renderer, findResourceRoot());
+        const std::filesystem::path resourceRoot = findResourceRoot();
+        scanThemes(state.core, resourceRoot);
+        state.sprites = loadSprites(state.renderer, resourceRoot);
         createLayerTextures(state);
         bringWindowUpToDate(state);
     } catch (...) {

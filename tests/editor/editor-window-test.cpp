@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "dummy-video.hpp"
 #include "document-boxes.hpp"
 #include "editor-state.hpp"
 #include "event-routing.hpp"
@@ -31,13 +32,7 @@ Bytes undecodableJpeg(int width, int height) {
 class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Without a display, message boxes fail at once instead of waiting for an answer. Windows needs no
-        // display for its own boxes: there the dummy driver, the only one allowed, has none to offer.
-#ifndef _WIN32
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-#endif
-        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
+        useDummyVideo();
     }
 
     void TearDown() override { shutdownEditor(state); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "dummy-video.hpp"
 #include "editor-state.hpp"
 #include "event-routing.hpp"
 #include "gg-preview.hpp"
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Without a display, message boxes fail at once instead of waiting for an answer. Windows needs no
-        // display for its own boxes: there the dummy driver, the only one allowed, has none to offer.
-#ifndef _WIN32
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-#endif
-        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
+        useDummyVideo();
         // The game's installation: one complete theme.
         fs::create_directories(game / "data");
         const fs::path theme = game / "ggstuff" / "the earth";
