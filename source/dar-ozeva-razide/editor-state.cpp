@@ -1,12 +1,14 @@
 #include "editor-state.hpp"
 
+#include <future>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "editor-title.hpp"
 #include "gg-themes.hpp"
 #include "resource-root.hpp"
 #include "sdl-failure.hpp"
-#include "stb_image.h"
 #include "window-icon.hpp"
 
 namespace zam {
@@ -25,7 +27,11 @@ void destroyTexture(SDL_Texture*& texture) {
 void createWindow(EditorState& state) {
     if (!SDL_Init(SDL_INIT_VIDEO)) throw sdlFailure();
     const std::string title(editorWindowTitle);
-    state.window = SDL_CreateWindow(title.c_str(), windowWidth, windowHeight, SDL_WINDOW_RESIZABLE);
+    // Hidden until the first frame is drawn. Made for OpenGL from the start, the window need not be made
+    // anew by the renderer that takes it; where there is no OpenGL, a plain one takes any renderer.
+    const SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    state.window = SDL_CreateWindow(title.c_str(), windowWidth, windowHeight, flags | SDL_WINDOW_OPENGL);
+    if (!state.window) state.window = SDL_CreateWindow(title.c_str(), windowWidth, windowHeight, flags);
     if (!state.window) throw sdlFailure();
     applyWindowIcon(state.window);
     SDL_SetWindowMinimumSize(state.window, windowWidth, minimumWindowHeight);
@@ -34,52 +40,114 @@ void createWindow(EditorState& state) {
     SDL_SetRenderVSync(state.renderer, 1);
 }
 
-}  // namespace
-
-SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
-                                            static_cast<int>(jpeg.size()), &width, &height, &channels, 4);
-    if (!pixels) throw std::runtime_error("Could not decode visual JPEG");
+SDL_Texture* createStaticTexture(SDL_Renderer* renderer, int width, int height) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture || !SDL_UpdateTexture(texture, nullptr, pixels, 4 * width)) {
-        const std::runtime_error failure = sdlFailure();
-        if (texture) SDL_DestroyTexture(texture);
-        stbi_image_free(pixels);
-        throw failure;
-    }
-    stbi_image_free(pixels);
+    if (!texture) throw sdlFailure();
     return texture;
 }
 
-void createLayerTextures(EditorState& state) {
-    const EditorDocument& document = state.core.document;
-    if (document.project.config.mode == LevelMode::Normal && !document.project.visualPath.empty()) {
-        state.textures.visual = createPictureTexture(state.renderer, document.level.visualJpeg);
+void uploadPicture(SDL_Texture* texture, const DecodedPicture& picture) {
+    if (!SDL_UpdateTexture(texture, nullptr, picture.pixels.get(), 4 * picture.width)) throw sdlFailure();
+}
+
+void uploadPendingOverlay(SDL_Texture* texture, AttributeOverlay& overlay) {
+    const auto pending = takePendingUpload(overlay);
+    if (!pending || pending->empty()) return;
+    const SDL_Rect rect{pending->x, pending->y, pending->width, pending->height};
+    if (!SDL_UpdateTexture(texture, &rect, overlayPixelsAt(overlay, rect.x, rect.y), overlayPitch(overlay))) {
+        overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, *pending) : *pending;
+        throw sdlFailure();
     }
-    state.textures.overlay = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                               document.level.width, document.level.height);
-    if (!state.textures.overlay) throw sdlFailure();
-    SDL_SetTextureBlendMode(state.textures.overlay, SDL_BLENDMODE_BLEND);
-    fillOverlay(state.core.overlay, document.level, state.core.session.overlayOpacity);
-    uploadOverlay(state);
-    fitViewToWindow(state);
+}
+
+// The visual texture made from the picture header's size while the pixels still decode, and filled
+// once they are there. A texture that cannot be made is told after a picture that cannot be decoded.
+struct VisualTexture {
+    SDL_Texture* texture = nullptr;
+    std::optional<PictureSize> size;
+    std::optional<std::runtime_error> failure;
+};
+
+void beginVisualTexture(EditorState& state, VisualTexture& visual, const Bytes& jpeg) {
+    visual.size = pictureSize(jpeg);
+    if (!visual.size) return;
+    try {
+        visual.texture = createStaticTexture(state.renderer, visual.size->width, visual.size->height);
+    } catch (const std::runtime_error& failure) {
+        visual.failure = failure;
+    }
+    state.textures.visual = visual.texture;
+}
+
+void finishVisualTexture(EditorState& state, VisualTexture& visual, const DecodedPicture& picture) {
+    if (visual.failure) throw *visual.failure;
+    if (!visual.size || visual.size->width != picture.width || visual.size->height != picture.height) {
+        destroyTexture(state.textures.visual);
+        state.textures.visual = createStaticTexture(state.renderer, picture.width, picture.height);
+    }
+    uploadPicture(state.textures.visual, picture);
+}
+
+}  // namespace
+
+SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
+    SDL_Texture* texture = createStaticTexture(renderer, picture.width, picture.height);
+    try {
+        uploadPicture(texture, picture);
+    } catch (...) {
+        SDL_DestroyTexture(texture);
+        throw;
+    }
+    return texture;
+}
+
+SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg) {
+    return createPictureTexture(renderer, decodeVisualPicture(jpeg));
 }
 
 void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
-    state.core = loadEditorCore(projectPath);
+    // The project is built and its picture decoded on a second core while the window and the renderer
+    // come up and the overlay is made. The window stays hidden until its first frame can be drawn, so a
+    // project that does not open never shows one. `core` outlives the worker: `decoded` waits for it.
+    EditorCore core;
+    std::promise<void> loadedPromise;
+    std::future<void> loaded = loadedPromise.get_future();
+    std::future<std::optional<DecodedPicture>> decoded =
+        std::async(std::launch::async, [&]() -> std::optional<DecodedPicture> {
+            try {
+                core = loadEditorCore(projectPath);
+            } catch (...) {
+                loadedPromise.set_exception(std::current_exception());
+                return std::nullopt;
+            }
+            loadedPromise.set_value();
+            if (!hasVisualPicture(core.document)) return std::nullopt;
+            return decodeVisualPicture(core.document.level.visualJpeg);
+        });
     try {
         createWindow(state);
         const std::filesystem::path resourceRoot = findResourceRoot();
+        loaded.get();
+        fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+        state.textures.overlay = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ABGR8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, core.overlay.width, core.overlay.height);
+        if (!state.textures.overlay) throw sdlFailure();
+        SDL_SetTextureBlendMode(state.textures.overlay, SDL_BLENDMODE_BLEND);
+        uploadPendingOverlay(state.textures.overlay, core.overlay);
+        VisualTexture visual;
+        if (hasVisualPicture(core.document)) beginVisualTexture(state, visual, core.document.level.visualJpeg);
+        if (const std::optional<DecodedPicture> picture = decoded.get()) finishVisualTexture(state, visual, *picture);
+        state.core = std::move(core);
         scanThemes(state.core, resourceRoot);
         state.sprites = loadSprites(state.renderer, resourceRoot);
-        createLayerTextures(state);
+        fitViewToWindow(state);
         bringWindowUpToDate(state);
+        SDL_ShowWindow(state.window);
     } catch (...) {
         shutdownEditor(state);
+        // A project that does not open is the error to tell, whatever else failed beside it.
+        if (loaded.valid()) loaded.get();
         throw;
     }
 }
@@ -102,17 +170,7 @@ void showTitle(EditorState& state) {
     state.shownTitle = state.core.title;
 }
 
-void uploadOverlay(EditorState& state) {
-    AttributeOverlay& overlay = state.core.overlay;
-    const auto pending = takePendingUpload(overlay);
-    if (!pending || pending->empty()) return;
-    const SDL_Rect rect{pending->x, pending->y, pending->width, pending->height};
-    if (!SDL_UpdateTexture(state.textures.overlay, &rect, overlayPixelsAt(overlay, rect.x, rect.y),
-                           overlayPitch(overlay))) {
-        overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, *pending) : *pending;
-        throw sdlFailure();
-    }
-}
+void uploadOverlay(EditorState& state) { uploadPendingOverlay(state.textures.overlay, state.core.overlay); }
 
 void syncTextInput(EditorState& state) {
     if (!state.window) return;

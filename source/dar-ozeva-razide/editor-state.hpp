@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "decoded-picture.hpp"
 #include "editor-core.hpp"
 #include "sprite-textures.hpp"
 
@@ -38,14 +39,13 @@ struct EditorState {
 // created and raises.
 void openEditor(EditorState& state, const std::filesystem::path& projectPath);
 
-// Creates the textures of the loaded document for an existing renderer, fills the overlay and fits
-// the view to the window (1280 x 800 without one).
-void createLayerTextures(EditorState& state);
-
 // Releases sprites, textures, renderer and window where present and shuts SDL down.
 void shutdownEditor(EditorState& state);
 
-// A static texture of a decoded JPEG; raises "Could not decode visual JPEG" or SDL's error text.
+// A static texture of decoded pixels; raises SDL's error text.
+SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture);
+
+// A static texture of a JPEG; raises "Could not decode visual JPEG" or SDL's error text.
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg);
 
 // Shows the title that the core last composed, when the window does not show it yet.

@@ -1,7 +1,5 @@
 #include "runtime-preview.hpp"
 
-#include "sdl-failure.hpp"
-
 namespace zam {
 
 RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments) {
@@ -24,14 +22,8 @@ RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments) {
     return run;
 }
 
-SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const PreviewPicture& picture) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                             picture.width, picture.height);
-    if (!texture || !SDL_UpdateTexture(texture, nullptr, picture.pixels.get(), 4 * picture.width)) {
-        const std::runtime_error failure = sdlFailure();
-        if (texture) SDL_DestroyTexture(texture);
-        throw failure;
-    }
+SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
+    SDL_Texture* texture = createPictureTexture(renderer, picture);
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
     return texture;
 }

@@ -18,7 +18,7 @@ RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments);
 
 // A static texture of the picture, scaled nearest so the runtime's pixels stay sharp when stretched
 // over the level; raises SDL's error text.
-SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const PreviewPicture& picture);
+SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& picture);
 
 // The GG preview with the runtime found under resourceRoot or beside baseDirectory, run as a child
 // process; its picture replaces the previous preview texture. A failure keeps the previous picture.

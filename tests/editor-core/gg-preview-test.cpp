@@ -100,7 +100,7 @@ struct PreviewFixture : ::testing::Test {
         };
     }
 
-    std::optional<PreviewPicture> preview(Runtime behaviour) {
+    std::optional<DecodedPicture> preview(Runtime behaviour) {
         return runGgPreview(core, game.path, game / "bin", {}, standIn(behaviour));
     }
 
@@ -112,7 +112,7 @@ struct PreviewFixture : ::testing::Test {
 
 TEST_F(PreviewFixture, APictureWithStatusZeroIsDecodedAndBothFilesAreGone) {
     test::writeFile(dir / ".zam-gg-preview.bmp", "left from an earlier run");
-    const std::optional<PreviewPicture> picture = preview(Runtime::WritesPicture);
+    const std::optional<DecodedPicture> picture = preview(Runtime::WritesPicture);
     ASSERT_TRUE(picture);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0], runtimeArguments(game / "ZAM.exe", previewFiles(dir / "cave.videvodo.json")));

@@ -74,6 +74,11 @@ TEST_F(EditorWindowTest, StartUpShowsTheReadyTitleAndFitsTheLevel) {
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 600);
     EXPECT_TRUE(SDL_GetWindowFlags(state.window) & SDL_WINDOW_RESIZABLE);
+    EXPECT_FALSE(SDL_GetWindowFlags(state.window) & SDL_WINDOW_HIDDEN);
+    float pictureWidth = 0, pictureHeight = 0;
+    ASSERT_TRUE(SDL_GetTextureSize(state.textures.visual, &pictureWidth, &pictureHeight));
+    EXPECT_EQ(pictureWidth, 320);
+    EXPECT_EQ(pictureHeight, 200);
     // 946 pixels of room across for 320 cells, 696 down for 200.
     EXPECT_FLOAT_EQ(state.core.session.view.zoom, 946.0f / 320.0f);
     EXPECT_FLOAT_EQ(state.core.session.view.panX, 12);

@@ -17,6 +17,10 @@ EditorCore openEditorCore(const std::filesystem::path& projectPath) {
     return core;
 }
 
+bool hasVisualPicture(const EditorDocument& document) {
+    return document.project.config.mode == LevelMode::Normal && !document.project.visualPath.empty();
+}
+
 bool isGgLevel(const EditorCore& core) {
     return core.document.level.config.mode == LevelMode::Gg;
 }

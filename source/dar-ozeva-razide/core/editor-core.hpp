@@ -21,12 +21,15 @@ struct EditorCore {
 };
 
 // Loads the document, sets the start-up selections and composes the title "ready". The overlay is
-// left empty, for the window to fill once the visual picture is made (its decoded pixels, freed by
-// then, give their memory to the overlay), and the view unfitted: fitting needs the window size.
+// left empty and the view unfitted: the window fills the one while the visual picture decodes, and
+// fitting needs the window size.
 EditorCore loadEditorCore(const std::filesystem::path& projectPath);
 
 // loadEditorCore with the overlay filled, for a core without a window.
 EditorCore openEditorCore(const std::filesystem::path& projectPath);
+
+// Whether the level shows a visual picture under its overlay: a normal level with a visual file.
+bool hasVisualPicture(const EditorDocument& document);
 
 // Whether the open level is a GG level, which has the GG tab, the preview and themes.
 bool isGgLevel(const EditorCore& core);

@@ -54,9 +54,7 @@ bool runtimeSucceeded(const RuntimeRun& run, bool pictureWritten) {
     return run.started && run.waited && run.exitCode == 0 && pictureWritten;
 }
 
-void PictureFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-
-std::optional<PreviewPicture> runGgPreview(EditorCore& core, const fs::path& resourceRoot,
+std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& resourceRoot,
                                            const fs::path& baseDirectory, const SpriteSizes& sprites,
                                            const RuntimeLauncher& launch) {
     const EditorDocument& document = core.document;
@@ -86,7 +84,7 @@ std::optional<PreviewPicture> runGgPreview(EditorCore& core, const fs::path& res
         throw std::runtime_error(std::string(runtimeFailedMessage));
     }
 
-    PreviewPicture picture;
+    DecodedPicture picture;
     int channels = 0;
     picture.pixels.reset(stbi_load(pathText(files.picture).c_str(), &picture.width, &picture.height, &channels, 4));
     removeTemporary(files.picture);

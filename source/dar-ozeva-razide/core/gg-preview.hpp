@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "decoded-picture.hpp"
 #include "editor-core.hpp"
 #include "editor-diagnostics.hpp"
 
@@ -52,24 +52,13 @@ using RuntimeLauncher = std::function<RuntimeRun(const std::vector<std::string>&
 // Whether a run produced a preview: it was waited for, ended with status 0 and left a picture.
 bool runtimeSucceeded(const RuntimeRun& run, bool pictureWritten);
 
-struct PictureFree {
-    void operator()(unsigned char* pixels) const;
-};
-
-// A decoded picture, 4 bytes (RGBA) per pixel, rows top first.
-struct PreviewPicture {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<unsigned char, PictureFree> pixels;
-};
-
 // The preview up to the decoded picture. Does nothing for a normal level (no picture). Otherwise:
 // "Cannot preview: " and the first error of editorDiagnostics, then the runtime search, the level
 // written to the temporary level file, a stale picture removed, the runtime run through `launch`,
 // and the picture decoded. Every failure raises its message; both temporary files are gone on every
 // path unless removing one fails. The window turns the picture into the preview texture and then
 // calls notePreviewShown.
-std::optional<PreviewPicture> runGgPreview(EditorCore& core, const std::filesystem::path& resourceRoot,
+std::optional<DecodedPicture> runGgPreview(EditorCore& core, const std::filesystem::path& resourceRoot,
                                            const std::filesystem::path& baseDirectory, const SpriteSizes& sprites,
                                            const RuntimeLauncher& launch);
 

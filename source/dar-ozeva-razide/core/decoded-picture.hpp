@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace zam {
+
+struct PictureFree {
+    void operator()(unsigned char* pixels) const;
+};
+
+// A decoded picture, 4 bytes (RGBA) per pixel, rows top first: the layout of an ABGR8888 texture.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, PictureFree> pixels;
+};
+
+inline constexpr std::string_view visualDecodeFailureMessage = "Could not decode visual JPEG";
+
+// The size a picture's header gives, read without decoding it; none when the bytes are not a picture.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PictureSize> pictureSize(std::string_view bytes);
+
+// The visual JPEG's pixels; raises visualDecodeFailureMessage when the bytes are not a picture.
+DecodedPicture decodeVisualPicture(std::string_view jpeg);
+
+}  // namespace zam
