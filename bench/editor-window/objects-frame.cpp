@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "editor-state.hpp"
 #include "interface-drawing.hpp"
 #include "sprite-textures.hpp"
 
@@ -78,12 +79,11 @@ struct Frame {
         if (placements > 2) core.session.objects.selectedPlacement = 2;  // a gate
         core.session.view = {zoom, 12.0f, 12.0f};
 
-        fillOverlay(core.overlay, level, core.session.overlayOpacity);
         textures.overlay = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, mapSide, mapSide);
         textures.visual = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, mapSide, mapSide);
         if (!textures.overlay || !textures.visual) throw std::runtime_error(SDL_GetError());
         SDL_SetTextureBlendMode(textures.overlay, SDL_BLENDMODE_BLEND);
-        SDL_UpdateTexture(textures.overlay, nullptr, core.overlay.pixels.data(), overlayPitch(core.overlay));
+        uploadOverlayTexels(textures.overlay, level, core.session.overlayOpacity, {0, 0, mapSide, mapSide});
         const std::vector<std::uint8_t> picture(std::size_t{mapSide} * mapSide * 4, 0x80);
         SDL_UpdateTexture(textures.visual, nullptr, picture.data(), mapSide * 4);
         sprites = createSpriteTextures(renderer, patternSprites());

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "attribute-overlay.hpp"
+#include "editor-state.hpp"
 #include "terrain-painting.hpp"
 
 namespace zam {
@@ -29,7 +30,7 @@ struct UploadTarget {
         level.width = static_cast<std::uint16_t>(width);
         level.height = static_cast<std::uint16_t>(height);
         level.attributes.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), '\x01');
-        fillOverlay(overlay, level, 144);
+        markWholeOverlay(overlay, level);
         takePendingUpload(overlay);
     }
 
@@ -39,11 +40,7 @@ struct UploadTarget {
         SDL_DestroySurface(surface);
     }
 
-    void upload(const OverlayRect& rect) {
-        const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
-        if (!SDL_UpdateTexture(texture, &area, overlayPixelsAt(overlay, rect.x, rect.y), overlayPitch(overlay)))
-            throw std::runtime_error(SDL_GetError());
-    }
+    void upload(const OverlayRect& rect) { uploadOverlayTexels(texture, level, 144, rect); }
 };
 
 // Arguments: map width, map height, brush size.
@@ -55,7 +52,7 @@ void mapSizes(benchmark::internal::Benchmark* bench) {
     }
 }
 
-// The stamp's cells are painted and refreshed, then only they are uploaded.
+// The stamp's cells are painted and marked, then only they are uploaded.
 void BM_StampUploadChangedRect(benchmark::State& state) {
     UploadTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int brush = static_cast<int>(state.range(2));
@@ -64,14 +61,14 @@ void BM_StampUploadChangedRect(benchmark::State& state) {
         const MapCell centre{(step * 37) % target.level.width, (step * 23) % target.level.height};
         const std::uint8_t index = static_cast<std::uint8_t>(1 + step % 30);
         const OverlayRect changed = stampBrush(target.level, centre, brush, index);
-        refreshOverlay(target.overlay, target.level, 144, changed);
+        markOverlayCells(target.overlay, changed);
         target.upload(*takePendingUpload(target.overlay));
         ++step;
     }
     state.counters["bytes/stamp"] = static_cast<double>(brush * brush * 4);
 }
 
-// The stamp's cells are painted, then the whole overlay is refilled and uploaded.
+// The stamp's cells are painted, then the whole overlay is uploaded.
 void BM_StampUploadWholeOverlay(benchmark::State& state) {
     UploadTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int brush = static_cast<int>(state.range(2));
@@ -80,15 +77,15 @@ void BM_StampUploadWholeOverlay(benchmark::State& state) {
     for (auto _ : state) {
         const MapCell centre{(step * 37) % target.level.width, (step * 23) % target.level.height};
         stampBrush(target.level, centre, brush, static_cast<std::uint8_t>(1 + step % 30));
-        fillOverlay(target.overlay, target.level, 144);
+        markWholeOverlay(target.overlay, target.level);
         takePendingUpload(target.overlay);
         target.upload(whole);
         ++step;
     }
-    state.counters["bytes/stamp"] = static_cast<double>(target.overlay.pixels.size());
+    state.counters["bytes/stamp"] = static_cast<double>(whole.width) * whole.height * 4;
 }
 
-// The uploads alone, without painting or refreshing texels.
+// The uploads alone (their texels made as they go), without painting.
 void BM_UploadRectOnly(benchmark::State& state) {
     UploadTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int brush = static_cast<int>(state.range(2));

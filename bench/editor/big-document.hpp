@@ -29,10 +29,10 @@ inline EditorCore bigDocument(std::uint16_t side) {
 // The output height handed to painting: far below any cell, so no point falls in the status band.
 inline constexpr float paintOutput = 100000.0f;
 
-// The big document with its overlay filled and a view at zoom 1 without pan, ready to paint.
+// The big document with its overlay sized and a view at zoom 1 without pan, ready to paint.
 inline EditorCore paintableDocument(std::uint16_t side) {
     EditorCore core = bigDocument(side);
-    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+    markWholeOverlay(core.overlay, core.document.level);
     core.session.view = ViewTransform{1.0f, 0.0f, 0.0f};
     return core;
 }

@@ -59,12 +59,13 @@ void BM_UndoOrRedoOfAStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOrRedoOfAStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What 64 strokes add to the bytes held after opening (cells and overlay), in percent.
+// What 64 strokes add to the bytes the core holds after opening (the cells: the overlay keeps no
+// texels), in percent.
 void BM_MemoryOf64Strokes(benchmark::State& state) {
     double percent = 0;
     for (auto _ : state) {
         EditorCore core = bigCore();
-        const std::size_t opened = core.document.level.attributes.capacity() + core.overlay.pixels.capacity();
+        const std::size_t opened = core.document.level.attributes.capacity();
         const std::size_t before = heldBytes(core.document.undo);
         core.session.brushSize = 9;
         for (int n = 0; n < static_cast<int>(maxUndoSteps); ++n) stroke(core, n);

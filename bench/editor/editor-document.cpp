@@ -30,14 +30,16 @@ void stroke(EditorCore& core, int n) {
 void BM_CopyOfTheCells(benchmark::State& state) { bench::copyOfTheCells(state, side); }
 BENCHMARK(BM_CopyOfTheCells)->Unit(benchmark::kMillisecond);
 
-void BM_WholeOverlayRefresh(benchmark::State& state) {
+// Every texel of the overlay made band by band, as the first upload and an opacity step make them.
+void BM_WholeOverlayTexels(benchmark::State& state) {
     EditorCore core = bigCore();
+    const CompiledLevel& level = core.document.level;
     for (auto _ : state) {
-        fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
-        benchmark::DoNotOptimize(core.overlay.pixels.data());
+        forEachOverlayBand(level, core.session.overlayOpacity, {0, 0, level.width, level.height},
+                           [](const OverlayRect&, const std::uint8_t* texels, int) { benchmark::DoNotOptimize(texels); });
     }
 }
-BENCHMARK(BM_WholeOverlayRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeOverlayTexels)->Unit(benchmark::kMillisecond);
 
 // paintAt: the cells, the modified flag, the overlay texels of the stamp, the title.
 void BM_BrushStampWithOverlayRefresh(benchmark::State& state) {
@@ -116,15 +118,14 @@ void BM_ModifiedComparison(benchmark::State& state) {
 }
 BENCHMARK(BM_ModifiedComparison)->Unit(benchmark::kMillisecond);
 
-// A session with 64 strokes on the undo stack: bytes the document, its history and the overlay
+// A session with 64 strokes on the undo stack: bytes the document and its history
 // hold, and the process's peak resident size so far (this runs last, after the other benchmarks).
 void BM_SessionWith64UndoSteps(benchmark::State& state) {
     std::size_t held = 0;
     for (auto _ : state) {
         EditorCore core = bigCore();
         for (int n = 0; n < static_cast<int>(maxUndoSteps) + 6; ++n) stroke(core, n);
-        held = core.document.level.attributes.capacity() + core.overlay.pixels.capacity() +
-               heldBytes(core.document.undo);
+        held = core.document.level.attributes.capacity() + heldBytes(core.document.undo);
         benchmark::DoNotOptimize(held);
     }
     rusage usage{};

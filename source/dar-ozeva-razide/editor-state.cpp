@@ -51,13 +51,14 @@ void uploadPicture(SDL_Texture* texture, const DecodedPicture& picture) {
     if (!SDL_UpdateTexture(texture, nullptr, picture.pixels.get(), 4 * picture.width)) throw sdlFailure();
 }
 
-void uploadPendingOverlay(SDL_Texture* texture, AttributeOverlay& overlay) {
+void uploadPendingOverlay(SDL_Texture* texture, AttributeOverlay& overlay, const CompiledLevel& level, int opacity) {
     const auto pending = takePendingUpload(overlay);
     if (!pending || pending->empty()) return;
-    const SDL_Rect rect{pending->x, pending->y, pending->width, pending->height};
-    if (!SDL_UpdateTexture(texture, &rect, overlayPixelsAt(overlay, rect.x, rect.y), overlayPitch(overlay))) {
+    try {
+        uploadOverlayTexels(texture, level, opacity, *pending);
+    } catch (...) {
         overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, *pending) : *pending;
-        throw sdlFailure();
+        throw;
     }
 }
 
@@ -91,6 +92,13 @@ void finishVisualTexture(EditorState& state, VisualTexture& visual, const Decode
 
 }  // namespace
 
+void uploadOverlayTexels(SDL_Texture* texture, const CompiledLevel& level, int opacity, const OverlayRect& rect) {
+    forEachOverlayBand(level, opacity, rect, [&](const OverlayRect& band, const std::uint8_t* texels, int pitch) {
+        const SDL_Rect area{band.x, band.y, band.width, band.height};
+        if (!SDL_UpdateTexture(texture, &area, texels, pitch)) throw sdlFailure();
+    });
+}
+
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
     SDL_Texture* texture = createStaticTexture(renderer, picture.width, picture.height);
     try {
@@ -108,7 +116,7 @@ SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg) {
 
 void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     // The project is built and its picture decoded on a second core while the window and the renderer
-    // come up and the overlay is made. The window stays hidden until its first frame can be drawn, so a
+    // come up and the overlay is uploaded. The window stays hidden until its first frame can be drawn, so a
     // project that does not open never shows one. `core` outlives the worker: `decoded` waits for it.
     EditorCore core;
     std::promise<void> loadedPromise;
@@ -116,7 +124,7 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     std::future<std::optional<DecodedPicture>> decoded =
         std::async(std::launch::async, [&]() -> std::optional<DecodedPicture> {
             try {
-                core = loadEditorCore(projectPath);
+                core = openEditorCore(projectPath);
             } catch (...) {
                 loadedPromise.set_exception(std::current_exception());
                 return std::nullopt;
@@ -129,12 +137,11 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
         createWindow(state);
         const std::filesystem::path resourceRoot = findResourceRoot();
         loaded.get();
-        fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
         state.textures.overlay = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ABGR8888,
                                                    SDL_TEXTUREACCESS_STREAMING, core.overlay.width, core.overlay.height);
         if (!state.textures.overlay) throw sdlFailure();
         SDL_SetTextureBlendMode(state.textures.overlay, SDL_BLENDMODE_BLEND);
-        uploadPendingOverlay(state.textures.overlay, core.overlay);
+        uploadPendingOverlay(state.textures.overlay, core.overlay, core.document.level, core.session.overlayOpacity);
         VisualTexture visual;
         if (hasVisualPicture(core.document)) beginVisualTexture(state, visual, core.document.level.visualJpeg);
         if (const std::optional<DecodedPicture> picture = decoded.get()) finishVisualTexture(state, visual, *picture);
@@ -170,7 +177,10 @@ void showTitle(EditorState& state) {
     state.shownTitle = state.core.title;
 }
 
-void uploadOverlay(EditorState& state) { uploadPendingOverlay(state.textures.overlay, state.core.overlay); }
+void uploadOverlay(EditorState& state) {
+    uploadPendingOverlay(state.textures.overlay, state.core.overlay, state.core.document.level,
+                         state.core.session.overlayOpacity);
+}
 
 void syncTextInput(EditorState& state) {
     if (!state.window) return;

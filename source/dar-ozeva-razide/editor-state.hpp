@@ -51,6 +51,9 @@ SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg);
 // Shows the title that the core last composed, when the window does not show it yet.
 void showTitle(EditorState& state);
 
+// Uploads the overlay texels of `rect` to an overlay texture, band by band; raises SDL's error text.
+void uploadOverlayTexels(SDL_Texture* texture, const CompiledLevel& level, int opacity, const OverlayRect& rect);
+
 // Uploads the part of the overlay changed since the last upload; raises SDL's error text, keeping the
 // part pending for the next try.
 void uploadOverlay(EditorState& state);

@@ -27,11 +27,6 @@ void edit(EditorCore& core, int step) {
     core.document.modified = true;
 }
 
-bool overlayMatchesLevel(const EditorCore& core) {
-    AttributeOverlay full;
-    fillOverlay(full, core.document.level, core.session.overlayOpacity);
-    return full.pixels == core.overlay.pixels;
-}
 
 TEST(UndoHistory, OnlyTheLast64EditsCanBeUndone) {
     test::TempDir dir;
@@ -62,6 +57,8 @@ TEST(UndoHistory, OnlyTheLast64EditsCanBeUndone) {
 TEST(UndoHistory, StrokesUndoAndRedoAsWholeCopiesWouldRestoreThem) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 100, 70);
+    test::OverlayTexture texture = test::wholeOverlay(core.document.level, core.session.overlayOpacity);
+    takePendingUpload(core.overlay);
     std::vector<Bytes> undoStates;  // the map before each undoable step, oldest first
     std::vector<Bytes> redoStates;
     Bytes saved = core.document.level.attributes;
@@ -110,8 +107,8 @@ TEST(UndoHistory, StrokesUndoAndRedoAsWholeCopiesWouldRestoreThem) {
         EXPECT_EQ(differsFromSaved(core.document), core.document.level.attributes != saved) << op;
         EXPECT_EQ(core.document.undo.undoSteps.size(), undoStates.size()) << op;
         EXPECT_EQ(core.document.undo.redoSteps.size(), redoStates.size()) << op;
+        EXPECT_TRUE(test::showsLevel(texture, core)) << op;
     }
-    EXPECT_TRUE(overlayMatchesLevel(core));
 }
 
 TEST(UndoHistory, ANewEditAfterUndoForgetsTheRedoStack) {
@@ -258,15 +255,18 @@ TEST(UndoHistory, TheComparisonLooksAtEveryPartOfTheDocument) {
 TEST(UndoHistory, UndoAndRedoLeaveTheOverlayAsAFullFillWouldDrawIt) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 64, 48);
+    test::OverlayTexture texture = test::wholeOverlay(core.document.level, core.session.overlayOpacity);
+    takePendingUpload(core.overlay);
     core.session.selectedAttribute = 0;
     for (const auto& [column, row] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{30, 20}}) {
         const auto [x, y] = test::screenOf(core, column, row);
         beginPaintStroke(core, x, y, test::tallOutput);
         endPaintStroke(core);
         ++core.session.selectedAttribute;
+        EXPECT_TRUE(test::showsLevel(texture, core));
     }
-    while (undo(core)) EXPECT_TRUE(overlayMatchesLevel(core));
-    while (redo(core)) EXPECT_TRUE(overlayMatchesLevel(core));
+    while (undo(core)) EXPECT_TRUE(test::showsLevel(texture, core));
+    while (redo(core)) EXPECT_TRUE(test::showsLevel(texture, core));
 }
 
 TEST(UndoHistory, EditPointsMarkAGgPreviewStaleButUndoDoesNot) {

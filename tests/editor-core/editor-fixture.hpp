@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "editor-core.hpp"
 #include "project-creation.hpp"
@@ -39,6 +41,54 @@ inline std::pair<float, float> screenOf(const EditorCore& core, int column, int 
 inline char cellOf(const EditorCore& core, int column, int row) {
     return core.document.level.attributes[static_cast<std::size_t>(row) * core.document.level.width +
                                           static_cast<std::size_t>(column)];
+}
+
+// The overlay texture as the window holds it: every upload applied to a plain buffer of texels.
+struct OverlayTexture {
+    int width = 0;
+    std::vector<std::uint8_t> texels;
+};
+
+inline void uploadBands(OverlayTexture& texture, const CompiledLevel& level, int opacity, const OverlayRect& rect) {
+    forEachOverlayBand(level, opacity, rect, [&](const OverlayRect& band, const std::uint8_t* texels, int pitch) {
+        for (int row = 0; row < band.height; ++row) {
+            const std::size_t at = (static_cast<std::size_t>(band.y + row) * static_cast<std::size_t>(texture.width) +
+                                    static_cast<std::size_t>(band.x)) *
+                                   overlayBytesPerTexel;
+            std::memcpy(texture.texels.data() + at, texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch),
+                        static_cast<std::size_t>(band.width) * overlayBytesPerTexel);
+        }
+    });
+}
+
+// The whole overlay of the level as one upload would lay it out.
+inline OverlayTexture wholeOverlay(const CompiledLevel& level, int opacity) {
+    OverlayTexture texture{level.width, std::vector<std::uint8_t>(static_cast<std::size_t>(level.width) * level.height *
+                                                                  overlayBytesPerTexel)};
+    uploadBands(texture, level, opacity, {0, 0, level.width, level.height});
+    return texture;
+}
+
+// Uploads what the core marked since the last upload, as the window does after every event.
+inline void uploadPending(OverlayTexture& texture, EditorCore& core) {
+    if (const auto pending = takePendingUpload(core.overlay)) {
+        uploadBands(texture, core.document.level, core.session.overlayOpacity, *pending);
+    }
+}
+
+// Whether the texture, brought up to date, shows what a fresh whole upload would.
+inline bool showsLevel(OverlayTexture& texture, EditorCore& core) {
+    uploadPending(texture, core);
+    return texture.texels == wholeOverlay(core.document.level, core.session.overlayOpacity).texels;
+}
+
+// The texel the window shows for a cell.
+inline std::array<std::uint8_t, 4> shownTexel(const EditorCore& core, int column, int row) {
+    const OverlayTexture whole = wholeOverlay(core.document.level, core.session.overlayOpacity);
+    const std::size_t at =
+        (static_cast<std::size_t>(row) * static_cast<std::size_t>(whole.width) + static_cast<std::size_t>(column)) *
+        overlayBytesPerTexel;
+    return {whole.texels[at], whole.texels[at + 1], whole.texels[at + 2], whole.texels[at + 3]};
 }
 
 }  // namespace zam::test

@@ -47,18 +47,17 @@ TEST(TerrainPainting, TheBrushIsASquareCentredOnThePointerAndClippedAtTheEdges) 
     }
 }
 
-TEST(TerrainPainting, AStampRefreshesOnlyItsCellsAndTheOverlayMatchesAFullFill) {
+TEST(TerrainPainting, AStampMarksOnlyItsCellsAndTheTextureThenShowsTheLevel) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 40, 30);
+    test::OverlayTexture texture = test::wholeOverlay(core.document.level, core.session.overlayOpacity);
     takePendingUpload(core.overlay);
     core.session.selectedAttribute = 12;
     const auto [x, y] = screenOf(core, 39, 2);
     const auto painted = paintAt(core, x, y, tallOutput);
     ASSERT_TRUE(painted);
-    EXPECT_EQ(takePendingUpload(core.overlay), painted);
-    AttributeOverlay full;
-    fillOverlay(full, core.document.level, core.session.overlayOpacity);
-    EXPECT_EQ(core.overlay.pixels, full.pixels);
+    EXPECT_EQ(core.overlay.pendingUpload, painted);
+    EXPECT_TRUE(test::showsLevel(texture, core));
     EXPECT_TRUE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - modified"));
 }
@@ -153,8 +152,8 @@ TEST(TerrainPainting, OpacityStepRefillsTheOverlayAndBrushStepRetitles) {
     stepOpacity(core, 1);
     EXPECT_EQ(core.session.overlayOpacity, 160);
     EXPECT_EQ(takePendingUpload(core.overlay), (OverlayRect{0, 0, 6, 5}));
-    EXPECT_EQ(overlayPixelsAt(core.overlay, 1, 0)[3], 160);
-    EXPECT_EQ(overlayPixelsAt(core.overlay, 0, 0)[3], 0);
+    EXPECT_EQ(test::shownTexel(core, 1, 0)[3], 160);
+    EXPECT_EQ(test::shownTexel(core, 0, 0)[3], 0);
     stepBrush(core, -1);
     EXPECT_EQ(core.title, "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 7 px - ready");
     EXPECT_TRUE(core.document.undo.undoSteps.empty());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "editor-state.hpp"
 #include "sprite-textures.hpp"
 #include "test-support.hpp"
 
@@ -59,8 +60,8 @@ protected:
 
     void setOpacity(int opacity) {
         core.session.overlayOpacity = opacity;
-        fillOverlay(core.overlay, core.document.level, opacity);
-        ASSERT_TRUE(SDL_UpdateTexture(textures.overlay, nullptr, core.overlay.pixels.data(), overlayPitch(core.overlay)));
+        const CompiledLevel& level = core.document.level;
+        uploadOverlayTexels(textures.overlay, level, opacity, {0, 0, level.width, level.height});
     }
 
     void draw() {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
-
-#include "fresh-memory.hpp"
+#include <vector>
 
 namespace zam {
 
@@ -22,19 +20,8 @@ TexelTable texelTable(int opacity) {
     return table;
 }
 
-void writeRows(AttributeOverlay& overlay, const CompiledLevel& level, const TexelTable& table, OverlayRect rect) {
-    const auto* cells = reinterpret_cast<const std::uint8_t*>(level.attributes.data());
-    for (int row = rect.y; row < rect.y + rect.height; ++row) {
-        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(overlay.width) +
-                                  static_cast<std::size_t>(rect.x);
-        const std::uint8_t* source = cells + first;
-        std::uint8_t* target = overlay.pixels.data() + first * overlayBytesPerTexel;
-        for (int column = 0; column < rect.width; ++column) {
-            std::memcpy(target, table[source[column]].data(), overlayBytesPerTexel);
-            target += overlayBytesPerTexel;
-        }
-    }
-}
+// About a mebibyte of texels per band: whole rows, at least one.
+constexpr std::size_t bandBytes = std::size_t{1} << 20;
 
 OverlayRect clipToOverlay(const AttributeOverlay& overlay, OverlayRect rect) {
     const int left = std::max(rect.x, 0);
@@ -62,16 +49,6 @@ OverlayRect unite(const OverlayRect& a, const OverlayRect& b) {
     return {left, top, right - left, bottom - top};
 }
 
-int overlayPitch(const AttributeOverlay& overlay) {
-    return overlay.width * static_cast<int>(overlayBytesPerTexel);
-}
-
-const std::uint8_t* overlayPixelsAt(const AttributeOverlay& overlay, int x, int y) {
-    const std::size_t texel =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(overlay.width) + static_cast<std::size_t>(x);
-    return overlay.pixels.data() + texel * overlayBytesPerTexel;
-}
-
 std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity) {
     if (paletteIndex >= paletteSize) return {0, 0, 0, 0};
     const Rgb colour = attributePalette()[paletteIndex].colour;
@@ -79,28 +56,15 @@ std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity)
     return {colour.red, colour.green, colour.blue, alpha};
 }
 
-void fillOverlay(AttributeOverlay& overlay, const CompiledLevel& level, int opacity) {
+void markWholeOverlay(AttributeOverlay& overlay, const CompiledLevel& level) {
     overlay.width = level.width;
     overlay.height = level.height;
-    const std::size_t size = static_cast<std::size_t>(level.width) * level.height * overlayBytesPerTexel;
-    if (overlay.pixels.capacity() < size) {
-        // A big map's overlay is the editor's largest buffer: its pages come in at once.
-        std::vector<std::uint8_t> fresh;
-        fresh.reserve(size);
-        prefaultFreshMemory(fresh.data(), size);
-        overlay.pixels = std::move(fresh);
-    }
-    overlay.pixels.resize(size);
-    const OverlayRect whole{0, 0, overlay.width, overlay.height};
-    writeRows(overlay, level, texelTable(opacity), whole);
     overlay.pendingUpload.reset();
-    addPending(overlay, whole);
+    addPending(overlay, {0, 0, overlay.width, overlay.height});
 }
 
-OverlayRect refreshOverlay(AttributeOverlay& overlay, const CompiledLevel& level, int opacity, OverlayRect changed) {
+OverlayRect markOverlayCells(AttributeOverlay& overlay, OverlayRect changed) {
     const OverlayRect rect = clipToOverlay(overlay, changed);
-    if (rect.empty()) return rect;
-    writeRows(overlay, level, texelTable(opacity), rect);
     addPending(overlay, rect);
     return rect;
 }
@@ -109,6 +73,28 @@ std::optional<OverlayRect> takePendingUpload(AttributeOverlay& overlay) {
     auto pending = overlay.pendingUpload;
     overlay.pendingUpload.reset();
     return pending;
+}
+
+void forEachOverlayBand(const CompiledLevel& level, int opacity, const OverlayRect& rect, const OverlayBandTaker& take) {
+    if (rect.empty()) return;
+    const TexelTable table = texelTable(opacity);
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * overlayBytesPerTexel;
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, bandBytes / rowBytes));
+    std::vector<std::uint8_t> texels(rowBytes * static_cast<std::size_t>(std::min(bandRows, rect.height)));
+    const auto* cells = reinterpret_cast<const std::uint8_t*>(level.attributes.data());
+    for (int top = rect.y; top < rect.y + rect.height; top += bandRows) {
+        const int rows = std::min(bandRows, rect.y + rect.height - top);
+        std::uint8_t* target = texels.data();
+        for (int row = top; row < top + rows; ++row) {
+            const std::uint8_t* source = cells + static_cast<std::size_t>(row) * static_cast<std::size_t>(level.width) +
+                                         static_cast<std::size_t>(rect.x);
+            for (int column = 0; column < rect.width; ++column) {
+                std::memcpy(target, table[source[column]].data(), overlayBytesPerTexel);
+                target += overlayBytesPerTexel;
+            }
+        }
+        take({rect.x, top, rect.width, rows}, texels.data(), static_cast<int>(rowBytes));
+    }
 }
 
 }  // namespace zam

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <vector>
 
 #include "level-model.hpp"
 
@@ -24,12 +24,13 @@ struct OverlayRect {
 // Smallest rectangle holding both (an empty one adds nothing).
 OverlayRect unite(const OverlayRect& a, const OverlayRect& b);
 
-// The attribute overlay as pixels for a streaming texture in SDL_PIXELFORMAT_ABGR8888: bytes R, G, B, A
-// in memory, one texel per map cell, row-major, top row first, pitch width * 4.
+// The attribute overlay of a streaming texture in SDL_PIXELFORMAT_ABGR8888: bytes R, G, B, A in
+// memory, one texel per map cell. Its texels are not kept: they follow from the cells and the opacity,
+// so only the part that changed since the texture was last updated is remembered, and its texels are
+// made band by band as they are uploaded. A big map thus needs no second copy of itself as pixels.
 struct AttributeOverlay {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
     // The part changed since the texture was last updated; the window code uploads it and clears it
     // (takePendingUpload).
     std::optional<OverlayRect> pendingUpload;
@@ -37,23 +38,24 @@ struct AttributeOverlay {
 
 inline constexpr std::size_t overlayBytesPerTexel = 4;
 
-int overlayPitch(const AttributeOverlay& overlay);
-
-// Address of texel (x, y); with a pending rect's corner this is the pixel pointer for SDL_UpdateTexture
-// together with overlayPitch.
-const std::uint8_t* overlayPixelsAt(const AttributeOverlay& overlay, int x, int y);
-
 // The texel of a palette index: its colour, alpha = low byte of the opacity, and 0 for index 0.
 std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity);
 
-// Recomputes every texel (resizing to the level) and marks the whole overlay for upload.
-void fillOverlay(AttributeOverlay& overlay, const CompiledLevel& level, int opacity);
+// Takes the level's size and marks the whole overlay for upload: after loading, and when the opacity
+// changes every texel.
+void markWholeOverlay(AttributeOverlay& overlay, const CompiledLevel& level);
 
-// Recomputes the texels of `changed` (clipped to the map) and adds them to the pending upload.
-// Returns the clipped rectangle; the result equals a full fill.
-OverlayRect refreshOverlay(AttributeOverlay& overlay, const CompiledLevel& level, int opacity, OverlayRect changed);
+// Adds the cells of `changed` (clipped to the map) to the pending upload and returns the clipped
+// rectangle.
+OverlayRect markOverlayCells(AttributeOverlay& overlay, OverlayRect changed);
 
 // The pending rectangle, cleared.
 std::optional<OverlayRect> takePendingUpload(AttributeOverlay& overlay);
+
+// The texels of `rect` (inside the map) in bands of whole rows of about a mebibyte, each handed to
+// `take` with the band's rectangle and its pitch in bytes; one buffer serves every band. An exception
+// from `take` ends the walk.
+using OverlayBandTaker = std::function<void(const OverlayRect& band, const std::uint8_t* texels, int pitch)>;
+void forEachOverlayBand(const CompiledLevel& level, int opacity, const OverlayRect& rect, const OverlayBandTaker& take);
 
 }  // namespace zam

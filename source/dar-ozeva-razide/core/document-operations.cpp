@@ -43,7 +43,7 @@ void settleRestoredState(EditorCore& core, bool knownSaved, const std::vector<Ov
     if (session.cursor.ggRow >= ggRows) session.cursor.ggRow = ggRows - 1;
 
     document.modified = !knownSaved && differsFromSaved(document);
-    for (const OverlayRect& rect : changedCells) refreshOverlay(core.overlay, level, session.overlayOpacity, rect);
+    for (const OverlayRect& rect : changedCells) markOverlayCells(core.overlay, rect);
     refreshTitle(core, neutralStatus(core));
 }
 

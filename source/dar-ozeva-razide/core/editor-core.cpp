@@ -4,16 +4,11 @@
 
 namespace zam {
 
-EditorCore loadEditorCore(const std::filesystem::path& projectPath) {
+EditorCore openEditorCore(const std::filesystem::path& projectPath) {
     EditorCore core;
     core.document = loadDocument(projectPath);
+    markWholeOverlay(core.overlay, core.document.level);
     refreshTitle(core, "ready");
-    return core;
-}
-
-EditorCore openEditorCore(const std::filesystem::path& projectPath) {
-    EditorCore core = loadEditorCore(projectPath);
-    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
     return core;
 }
 

@@ -20,12 +20,8 @@ struct EditorCore {
     std::string title;  // the window title last composed by refreshTitle
 };
 
-// Loads the document, sets the start-up selections and composes the title "ready". The overlay is
-// left empty and the view unfitted: the window fills the one while the visual picture decodes, and
-// fitting needs the window size.
-EditorCore loadEditorCore(const std::filesystem::path& projectPath);
-
-// loadEditorCore with the overlay filled, for a core without a window.
+// Loads the document, marks the whole overlay for its first upload, sets the start-up selections and
+// composes the title "ready". The view is left unfitted: fitting needs the window size.
 EditorCore openEditorCore(const std::filesystem::path& projectPath);
 
 // Whether the level shows a visual picture under its overlay: a normal level with a visual file.

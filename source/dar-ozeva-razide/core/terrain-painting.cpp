@@ -46,7 +46,7 @@ OverlayRect stampAt(EditorCore& core, MapCell cell, const EditStep& step) {
         CompiledLevel& level = core.document.level;
         captureCells(core.document.undo, level.attributes, brushRect(level, cell, core.session.brushSize));
         const OverlayRect changed = stampBrush(level, cell, core.session.brushSize, core.session.selectedAttribute);
-        refreshed = refreshOverlay(core.overlay, level, core.session.overlayOpacity, changed);
+        refreshed = markOverlayCells(core.overlay, changed);
     });
     return refreshed;
 }
@@ -104,7 +104,7 @@ void stepBrush(EditorCore& core, int d) {
 
 void stepOpacity(EditorCore& core, int d) {
     core.session.overlayOpacity = steppedOverlayOpacity(core.session.overlayOpacity, d);
-    fillOverlay(core.overlay, core.document.level, core.session.overlayOpacity);
+    markWholeOverlay(core.overlay, core.document.level);
 }
 
 }  // namespace zam
