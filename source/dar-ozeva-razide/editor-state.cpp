@@ -40,17 +40,6 @@ void createWindow(EditorState& state) {
     SDL_SetRenderVSync(state.renderer, 1);
 }
 
-SDL_Texture* createStaticTexture(SDL_Renderer* renderer, int width, int height) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) throw sdlFailure();
-    return texture;
-}
-
-void uploadPicture(SDL_Texture* texture, const DecodedPicture& picture) {
-    if (!SDL_UpdateTexture(texture, nullptr, picture.pixels.get(), 4 * picture.width)) throw sdlFailure();
-}
-
 void uploadPendingOverlay(SDL_Texture* texture, AttributeOverlay& overlay, const CompiledLevel& level, int opacity) {
     const auto pending = takePendingUpload(overlay);
     if (!pending || pending->empty()) return;
@@ -60,34 +49,6 @@ void uploadPendingOverlay(SDL_Texture* texture, AttributeOverlay& overlay, const
         overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, *pending) : *pending;
         throw;
     }
-}
-
-// The visual texture made from the picture header's size while the pixels still decode, and filled
-// once they are there. A texture that cannot be made is told after a picture that cannot be decoded.
-struct VisualTexture {
-    SDL_Texture* texture = nullptr;
-    std::optional<PictureSize> size;
-    std::optional<std::runtime_error> failure;
-};
-
-void beginVisualTexture(EditorState& state, VisualTexture& visual, const Bytes& jpeg) {
-    visual.size = pictureSize(jpeg);
-    if (!visual.size) return;
-    try {
-        visual.texture = createStaticTexture(state.renderer, visual.size->width, visual.size->height);
-    } catch (const std::runtime_error& failure) {
-        visual.failure = failure;
-    }
-    state.textures.visual = visual.texture;
-}
-
-void finishVisualTexture(EditorState& state, VisualTexture& visual, const DecodedPicture& picture) {
-    if (visual.failure) throw *visual.failure;
-    if (!visual.size || visual.size->width != picture.width || visual.size->height != picture.height) {
-        destroyTexture(state.textures.visual);
-        state.textures.visual = createStaticTexture(state.renderer, picture.width, picture.height);
-    }
-    uploadPicture(state.textures.visual, picture);
 }
 
 }  // namespace
@@ -100,12 +61,12 @@ void uploadOverlayTexels(SDL_Texture* texture, const CompiledLevel& level, int o
 }
 
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
-    SDL_Texture* texture = createStaticTexture(renderer, picture.width, picture.height);
-    try {
-        uploadPicture(texture, picture);
-    } catch (...) {
-        SDL_DestroyTexture(texture);
-        throw;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                             picture.width, picture.height);
+    if (!texture || !SDL_UpdateTexture(texture, nullptr, picture.pixels.get(), 4 * picture.width)) {
+        const std::runtime_error failure = sdlFailure();
+        if (texture) SDL_DestroyTexture(texture);
+        throw failure;
     }
     return texture;
 }
@@ -116,8 +77,9 @@ SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg) {
 
 void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     // The project is built and its picture decoded on a second core while the window and the renderer
-    // come up and the overlay is uploaded. The window stays hidden until its first frame can be drawn, so a
-    // project that does not open never shows one. `core` outlives the worker: `decoded` waits for it.
+    // come up and, once the project is built, the overlay is uploaded. The window stays hidden until its
+    // first frame can be drawn, so a project that does not open never shows one. `core` outlives the
+    // worker: `decoded` waits for it.
     EditorCore core;
     std::promise<void> loadedPromise;
     std::future<void> loaded = loadedPromise.get_future();
@@ -142,9 +104,9 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
         if (!state.textures.overlay) throw sdlFailure();
         SDL_SetTextureBlendMode(state.textures.overlay, SDL_BLENDMODE_BLEND);
         uploadPendingOverlay(state.textures.overlay, core.overlay, core.document.level, core.session.overlayOpacity);
-        VisualTexture visual;
-        if (hasVisualPicture(core.document)) beginVisualTexture(state, visual, core.document.level.visualJpeg);
-        if (const std::optional<DecodedPicture> picture = decoded.get()) finishVisualTexture(state, visual, *picture);
+        if (const std::optional<DecodedPicture> picture = decoded.get()) {
+            state.textures.visual = createPictureTexture(state.renderer, *picture);
+        }
         state.core = std::move(core);
         scanThemes(state.core, resourceRoot);
         state.sprites = loadSprites(state.renderer, resourceRoot);

@@ -84,11 +84,10 @@ inline bool showsLevel(OverlayTexture& texture, EditorCore& core) {
 
 // The texel the window shows for a cell.
 inline std::array<std::uint8_t, 4> shownTexel(const EditorCore& core, int column, int row) {
-    const OverlayTexture whole = wholeOverlay(core.document.level, core.session.overlayOpacity);
-    const std::size_t at =
-        (static_cast<std::size_t>(row) * static_cast<std::size_t>(whole.width) + static_cast<std::size_t>(column)) *
-        overlayBytesPerTexel;
-    return {whole.texels[at], whole.texels[at + 1], whole.texels[at + 2], whole.texels[at + 3]};
+    std::array<std::uint8_t, 4> texel{};
+    forEachOverlayBand(core.document.level, core.session.overlayOpacity, {column, row, 1, 1},
+                       [&](const OverlayRect&, const std::uint8_t* texels, int) { std::memcpy(texel.data(), texels, 4); });
+    return texel;
 }
 
 }  // namespace zam::test

@@ -9,16 +9,6 @@ namespace zam {
 
 void PictureFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 
-std::optional<PictureSize> pictureSize(std::string_view bytes) {
-    PictureSize size;
-    int channels = 0;
-    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                              &size.width, &size.height, &channels) == 0) {
-        return std::nullopt;
-    }
-    return size;
-}
-
 DecodedPicture decodeVisualPicture(std::string_view jpeg) {
     DecodedPicture picture;
     int channels = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 namespace zam {
@@ -18,13 +17,6 @@ struct DecodedPicture {
 };
 
 inline constexpr std::string_view visualDecodeFailureMessage = "Could not decode visual JPEG";
-
-// The size a picture's header gives, read without decoding it; none when the bytes are not a picture.
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-};
-std::optional<PictureSize> pictureSize(std::string_view bytes);
 
 // The visual JPEG's pixels; raises visualDecodeFailureMessage when the bytes are not a picture.
 DecodedPicture decodeVisualPicture(std::string_view jpeg);

@@ -8,50 +8,49 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <system_error>
 #endif
 
 namespace zam {
 
-#if defined(__GLIBC__)
-
 namespace {
 
-constexpr std::string_view tunablesVariable = "GLIBC_TUNABLES";
 constexpr std::string_view hugePageTunable = "glibc.malloc.hugetlb";
-
-bool systemGivesHugePages() {
-    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string text;
-    std::getline(setting, text);
-    return !text.empty() && text.find("[never]") == std::string::npos;
-}
 
 }  // namespace
 
-void restartWithHugePageHint(char* argv[]) {
-    const std::string variable(tunablesVariable);
-    std::optional<std::string> current;
-    if (const char* value = std::getenv(variable.c_str())) current = value;
+std::optional<std::string> tunablesWithHugePageHint(const std::optional<std::string>& current,
+                                                    std::string_view hugePageSetting) {
     // The tunable is read once, as the process starts; a value the user set is theirs to keep.
-    if (current && current->find(hugePageTunable) != std::string::npos) return;
-    if (!systemGivesHugePages()) return;
+    if (current && current->find(hugePageTunable) != std::string::npos) return std::nullopt;
+    if (hugePageSetting.empty() || hugePageSetting.find("[never]") != std::string_view::npos) return std::nullopt;
     std::string tunables = std::string(hugePageTunable) + "=1";
     if (current && !current->empty()) tunables = *current + ":" + tunables;
+    return tunables;
+}
+
+#if defined(__GLIBC__)
+
+void restartWithHugePageHint(char* argv[]) {
+    constexpr const char* variable = "GLIBC_TUNABLES";
+    std::optional<std::string> current;
+    if (const char* value = std::getenv(variable)) current = value;
+    std::ifstream settingFile("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string setting;
+    std::getline(settingFile, setting);
+    const std::optional<std::string> tunables = tunablesWithHugePageHint(current, setting);
+    if (!tunables) return;
     // The program's own file by its real name, which also names the process as before.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return;
-    if (::setenv(variable.c_str(), tunables.c_str(), 1) != 0) return;
+    if (::setenv(variable, tunables->c_str(), 1) != 0) return;
     ::execv(program.c_str(), argv);
     // Still here: the restart failed and the program goes on with the environment it was given.
     if (current) {
-        ::setenv(variable.c_str(), current->c_str(), 1);
+        ::setenv(variable, current->c_str(), 1);
     } else {
-        ::unsetenv(variable.c_str());
+        ::unsetenv(variable);
     }
 }
 
