@@ -1,5 +1,6 @@
 #include "compiled-level-writer.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -30,12 +31,12 @@ void putU32(Bytes& out, std::size_t offset, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// Records the output's current length as a section offset in the header. A length beyond 32 bits
-// cannot be stored, and truncating it would give a file that reads back as garbage.
-void storeOffset(Bytes& out, std::size_t field) {
-    if (out.size() < field + 4 || out.size() > std::numeric_limits<std::uint32_t>::max())
+// Stores `offset` as a section offset in the header. An offset beyond 32 bits cannot be stored, and
+// truncating it would give a file that reads back as garbage.
+void storeOffset(Bytes& head, std::size_t field, std::uint64_t offset) {
+    if (head.size() < field + 4 || offset > std::numeric_limits<std::uint32_t>::max())
         fail("Internal writer offset is out of range");
-    putU32(out, field, static_cast<std::uint32_t>(out.size()));
+    putU32(head, field, static_cast<std::uint32_t>(offset));
 }
 
 // Position of the first cell at or after `pos` that differs from `index`, eight cells per step.
@@ -155,39 +156,56 @@ Bytes encodeAttributes(std::string_view attributes) {
 
 namespace {
 
-Bytes assembleLevel(const CompiledLevel& level, std::string_view attributes) {
-    const Bytes config = encodeConfig(level.config);
-    const bool gg = level.config.mode == LevelMode::Gg;
+// A .lev in the order it is stored: the writer's own framing around views of the level's pictures
+// and of the coded attributes, so nothing big is copied on its way to the file.
+struct LevelPieces {
+    Bytes head;        // header and config, and the map size of a GG level
+    Bytes placements;  // their count and records
+    std::array<std::string_view, 5> pieces;
+};
 
-    Bytes out;
-    const std::size_t size = mainPayloadOffset + (gg ? 4 : level.visualJpeg.size()) + level.parallaxJpeg.size() + 4 +
-                             placementRecordSize * level.placements.size() + attributes.size();
-    out.reserve(size);
-    prefaultFreshMemory(out.data(), size);
-    out.append(levelMagic);
-    out.append("\r\n\x1A");
-    out.append(levelHeaderSize - mainOffsetField, '\0');
-    out.append(config);
-    storeOffset(out, mainOffsetField);
+// `level` and `attributes` must outlive the result.
+LevelPieces levelPieces(const CompiledLevel& level, std::string_view attributes) {
+    const bool gg = level.config.mode == LevelMode::Gg;
+    LevelPieces out;
+    Bytes& head = out.head;
+    head.append(levelMagic);
+    head.append("\r\n\x1A");
+    head.append(levelHeaderSize - mainOffsetField, '\0');
+    head.append(encodeConfig(level.config));
+    const std::uint64_t mainOffset = head.size();
+    const std::string_view visual = gg ? std::string_view() : std::string_view(level.visualJpeg);
     if (gg) {
-        appendU16(out, level.width);
-        appendU16(out, level.height);
-    } else {
-        out.append(level.visualJpeg);
+        appendU16(head, level.width);
+        appendU16(head, level.height);
     }
-    storeOffset(out, parallaxOffsetField);
-    out.append(level.parallaxJpeg);
-    storeOffset(out, placementOffsetField);
-    appendU32(out, static_cast<std::uint32_t>(level.placements.size()));
+    const std::uint64_t parallaxOffset = mainOffset + (gg ? 4 : visual.size());
+    const std::uint64_t placementOffset = parallaxOffset + level.parallaxJpeg.size();
+    storeOffset(head, mainOffsetField, mainOffset);
+    storeOffset(head, parallaxOffsetField, parallaxOffset);
+    storeOffset(head, placementOffsetField, placementOffset);
+
+    Bytes& placements = out.placements;
+    appendU32(placements, static_cast<std::uint32_t>(level.placements.size()));
     for (const Placement& placement : level.placements) {
-        appendU32(out, static_cast<std::uint32_t>(placement.x));
-        appendU32(out, static_cast<std::uint32_t>(placement.y));
-        out.push_back(static_cast<char>(placement.kind));
-        for (const std::uint8_t value : placement.values) out.push_back(static_cast<char>(value));
-        out.append(placementRecordSize - placementPaddingOffset, '\0');
+        appendU32(placements, static_cast<std::uint32_t>(placement.x));
+        appendU32(placements, static_cast<std::uint32_t>(placement.y));
+        placements.push_back(static_cast<char>(placement.kind));
+        for (const std::uint8_t value : placement.values) placements.push_back(static_cast<char>(value));
+        placements.append(placementRecordSize - placementPaddingOffset, '\0');
     }
-    out.append(attributes);
+    out.pieces = {head, visual, level.parallaxJpeg, placements, attributes};
     return out;
+}
+
+void writeLevelPieces(const CompiledLevel& level, std::string_view attributes, const std::filesystem::path& path) {
+    const LevelPieces layout = levelPieces(level, attributes);
+    std::size_t next = 0;
+    writeFileBytes(path, [&]() {
+        // Empty pieces are skipped: an empty one would end the file.
+        while (next < layout.pieces.size() && layout.pieces[next].empty()) ++next;
+        return next < layout.pieces.size() ? layout.pieces[next++] : std::string_view();
+    });
 }
 
 void refuseInvalid(const Diagnostics& findings) {
@@ -198,17 +216,26 @@ void refuseInvalid(const Diagnostics& findings) {
 
 Bytes encodeLevel(const CompiledLevel& level) {
     refuseInvalid(validateLevel(level));
-    return assembleLevel(level, encodeAttributes(level.attributes));
+    const Bytes attributes = encodeAttributes(level.attributes);
+    const LevelPieces layout = levelPieces(level, attributes);
+    std::size_t size = 0;
+    for (const std::string_view piece : layout.pieces) size += piece.size();
+    Bytes out;
+    out.reserve(size);
+    prefaultFreshMemory(out.data(), size);
+    for (const std::string_view piece : layout.pieces) out.append(piece);
+    return out;
 }
 
 void writeLevel(const CompiledLevel& level, const std::filesystem::path& path) {
-    writeFileBytes(path, encodeLevel(level));
+    refuseInvalid(validateLevel(level));
+    writeLevelPieces(level, encodeAttributes(level.attributes), path);
 }
 
 void writeCodedLevel(const CompiledLevel& level, std::uint64_t cellCount, std::string_view attributeSection,
                      const std::filesystem::path& path) {
     refuseInvalid(validateLevel(level, cellCount));
-    writeFileBytes(path, assembleLevel(level, attributeSection));
+    writeLevelPieces(level, attributeSection, path);
 }
 
 }  // namespace zam

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "fresh-memory.hpp"
 
@@ -114,10 +118,77 @@ bool writeAll(int fd, std::string_view bytes) {
 // sync finds little left to do.
 constexpr std::size_t writeBackStep = std::size_t{8} << 20;
 
-// Writes every piece of `produce` into a file that is synced once complete. Write-back of what is
-// already written starts every few MiB, so the disk works while the rest is produced and copied
-// instead of all at once in the final sync.
-bool writeProduced(int fd, const FileBytesProducer& produce) {
+// Between two syncs on the side: on a virtual disk a sync waits for the host to flush what it was
+// handed, in time with its size, so a big file is flushed a piece at a time while the rest is made.
+constexpr std::uint64_t sideSyncStep = std::uint64_t{16} << 20;
+
+// Syncs a file being written on a thread of its own, up to what the writer has announced; only
+// files that grow past one step get the thread. A failed sync is kept for the final verdict: the
+// system reports a write-back error once per open file, so the final sync may not see it again.
+struct SideSync {
+    int fd;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::uint64_t announced = 0;
+    bool finished = false;
+    bool failed = false;
+    std::thread worker;
+
+    explicit SideSync(int descriptor) : fd(descriptor) {}
+    SideSync(const SideSync&) = delete;
+    SideSync& operator=(const SideSync&) = delete;
+    ~SideSync() { stop(); }
+
+    void announce(std::uint64_t written) {
+        if (written < sideSyncStep) return;
+        if (!worker.joinable()) {
+            try {
+                worker = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return;  // no thread to spare: the final sync does it all
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            announced = written;
+        }
+        wake.notify_one();
+    }
+
+    // Whether every sync on the side succeeded.
+    bool stop() {
+        if (worker.joinable()) {
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                finished = true;
+            }
+            wake.notify_one();
+            worker.join();
+        }
+        return !failed;
+    }
+
+    void run() {
+        std::uint64_t synced = 0;
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            wake.wait(guard, [&] { return finished || announced - synced >= sideSyncStep; });
+            if (finished) return;
+            const std::uint64_t target = announced;
+            guard.unlock();
+            const bool ok = ::fdatasync(fd) == 0;
+            guard.lock();
+            failed = failed || !ok;
+            synced = target;
+        }
+    }
+};
+
+// Writes every piece of `produce` into a file and syncs it. Write-back of what is already written
+// starts every few MiB, and a big file is synced on the side as it grows, so the disk and the host
+// work while the rest is produced and copied instead of all at once in the final sync.
+bool writeProducedAndSync(int fd, const FileBytesProducer& produce) {
+    SideSync sideSync(fd);
     std::uint64_t written = 0;
     std::uint64_t handedToDisk = 0;
     for (std::string_view piece = produce(); !piece.empty(); piece = produce()) {
@@ -134,9 +205,11 @@ bool writeProduced(int fd, const FileBytesProducer& produce) {
                 handedToDisk = written;
             }
 #endif
+            sideSync.announce(written);
         }
     }
-    return true;
+    const bool sideSynced = sideSync.stop();
+    return ::fsync(fd) == 0 && sideSynced;
 }
 
 // The single piece of a file already whole in memory.
@@ -175,7 +248,7 @@ void replaceThroughNamedFile(const std::filesystem::path& path, const FileBytesP
 
     bool ok = existing == nullptr || ::fchmod(file.fd, existing->st_mode & 07777) == 0;
     try {
-        ok = ok && writeProduced(file.fd, produce) && ::fsync(file.fd) == 0;
+        ok = ok && writeProducedAndSync(file.fd, produce);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -208,7 +281,7 @@ AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, co
     if (file.fd < 0) return AnonymousWrite::Unsupported;
 
     const bool written = (existing == nullptr || ::fchmod(file.fd, existing->st_mode & 07777) == 0) &&
-                         writeProduced(file.fd, produce) && ::fsync(file.fd) == 0;
+                         writeProducedAndSync(file.fd, produce);
     if (!written) fail(writeFailure);
 
     if (existing == nullptr && linkAnonymous(file.fd, path)) {
@@ -243,10 +316,24 @@ FileBytesProducer readBack(int fd, const std::string& failure) {
     };
 }
 
-// Anonymous where the file system allows it, named otherwise.
-void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
-                        const struct stat* existing, const std::string& createFailure,
-                        const std::string& writeFailure) {
+// Replaced files at least this big are let go of on the side.
+constexpr off_t bigReplacedFile = off_t{16} << 20;
+
+// Dropping the cached pages of a replaced file costs tens of milliseconds for a big map's TGA and
+// happens where its last reference goes: a thread of its own keeps the writer from waiting for it.
+void letGoInBackground(Descriptor& held) {
+    if (held.fd < 0) return;
+    try {
+        std::thread([fd = held.fd] { ::close(fd); }).detach();
+        held.fd = -1;
+    } catch (const std::system_error&) {
+        // No thread to spare: `held` closes it here.
+    }
+}
+
+void replaceWithoutHolding(const std::filesystem::path& path, const FileBytesProducer& produce,
+                           const struct stat* existing, const std::string& createFailure,
+                           const std::string& writeFailure) {
     Descriptor anonymous(-1);
     switch (replaceThroughAnonymousFile(path, produce, existing, writeFailure, anonymous)) {
         case AnonymousWrite::Done:
@@ -258,6 +345,18 @@ void replaceRegularFile(const std::filesystem::path& path, const FileBytesProduc
             return replaceThroughNamedFile(path, readBack(anonymous.fd, writeFailure), existing, createFailure,
                                            writeFailure);
     }
+}
+
+// Anonymous where the file system allows it, named otherwise. A big file being replaced is held
+// open across the rename, so its last reference goes on the side afterwards.
+void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                        const struct stat* existing, const std::string& createFailure,
+                        const std::string& writeFailure) {
+    Descriptor replaced(existing != nullptr && existing->st_size >= bigReplacedFile
+                            ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
+                            : -1);
+    replaceWithoutHolding(path, produce, existing, createFailure, writeFailure);
+    letGoInBackground(replaced);
 }
 
 // A device, FIFO or socket is no file to replace: writing to it is what was asked. Replacing

@@ -231,6 +231,7 @@ TEST(CompiledLevelWriter, RoundTripsThroughTheReader) {
     EXPECT_EQ(readLevel(dir / "normal.lev"), normal);
 
     const Bytes file = test::readFile(dir / "normal.lev");
+    EXPECT_EQ(file, encodeLevel(normal));
     const std::size_t placements = test::getU32(file, 30);
     EXPECT_EQ(test::getU32(file, 26), 958 + normal.visualJpeg.size());
     EXPECT_EQ(placements, 958 + normal.visualJpeg.size() + normal.parallaxJpeg.size());
@@ -242,6 +243,7 @@ TEST(CompiledLevelWriter, RoundTripsThroughTheReader) {
     gg.visualJpeg = "dropped";
     gg.attributes[12345] = 33;
     writeLevel(gg, dir / "gg.lev");
+    EXPECT_EQ(test::readFile(dir / "gg.lev"), encodeLevel(gg));
     gg.visualJpeg.clear();
     EXPECT_EQ(readLevel(dir / "gg.lev"), gg);
 }

@@ -93,7 +93,8 @@ TEST(FileBytes, RoundTripsAndCreatesParents) {
 }
 
 TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
-    // Pieces of every size: tiny ones, an empty file, one bigger than a write-back step of the disk.
+    // Pieces of every size: tiny ones, an empty file, one bigger than a write-back step of the disk,
+    // and a file big enough to be synced on the side while it is written.
     Bytes big(9u << 20, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4099);
     const struct {
@@ -103,7 +104,7 @@ TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
         {"nothing", {}},
         {"one piece", {"level"}},
         {"several", {"a", Bytes("\0\xFF", 2), "zam", Bytes(70000, 'q'), "end"}},
-        {"big pieces", {"head", big, Bytes(1u << 20, 'r')}},
+        {"big pieces", {"head", big, Bytes(1u << 20, 'r'), big}},
     };
     test::TempDir dir;
     const fs::path existing = dir / "old.bin";
@@ -143,10 +144,11 @@ TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
 #endif
 }
 
-// A producer that fails midway (after pieces were written) or at once: its own message comes out
-// unchanged, the previous file stays whole, and no temporary or new file is left.
+// A producer that fails midway (after pieces were written, and after syncing on the side began) or
+// at once: its own message comes out unchanged, the previous file stays whole, and no temporary or
+// new file is left.
 TEST(FileBytes, AFailingProducerKeepsThePreviousFileAndLeavesNoTemporary) {
-    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{5}}) {
         SCOPED_TRACE(failAt);
         const auto failing = [failAt, calls = std::size_t{0}, piece = Bytes(5u << 20, 'n')]() mutable {
             if (calls++ == failAt) throw std::runtime_error("Attribute palette index is out of range");
@@ -160,6 +162,20 @@ TEST(FileBytes, AFailingProducerKeepsThePreviousFileAndLeavesNoTemporary) {
         EXPECT_EQ(test::errorOf([&] { writeFileBytes(dir / "fresh.tga", failing); }),
                   "Attribute palette index is out of range");
         EXPECT_EQ(names(dir.path), std::vector<std::string>{"keep.tga"});
+    }
+}
+
+// A big file is let go of on the side once replaced: what is read afterwards is the new file, and
+// the old one is gone from the directory.
+TEST(FileBytes, ABigFileIsReplacedWhole) {
+    test::TempDir dir;
+    const fs::path path = dir / "big.tga";
+    writeFileBytes(path, Bytes(17u << 20, 'o'));
+    for (const char fill : {'n', 'm'}) {
+        const Bytes replacement(18u << 20, fill);
+        writeFileBytes(path, piecesOf({replacement.substr(0, 5u << 20), replacement.substr(5u << 20)}));
+        EXPECT_EQ(readFileBytes(path), replacement);
+        EXPECT_EQ(names(dir.path), std::vector<std::string>{"big.tga"});
     }
 }
 
