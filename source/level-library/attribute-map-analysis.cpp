@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "attribute-image.hpp"
 #include "compiled-level-file.hpp"
@@ -24,6 +27,10 @@ namespace {
     throw std::runtime_error("Illegal attribute color at (" + std::to_string(x) + ", " + std::to_string(y) +
                              "): rgb(" + std::to_string(red) + ", " + std::to_string(green) + ", " +
                              std::to_string(blue) + ")");
+}
+
+[[noreturn]] void throwTooManyPlacements() {
+    throw std::runtime_error("Attribute map contains more than 1024 placements");
 }
 
 // Pixels come as red, green, blue from a decoded image, or as blue, green, red straight from a file.
@@ -64,8 +71,7 @@ void scanOddPixel(const unsigned char* pixel, std::size_t x, std::size_t y, char
     if (isMarkerBlue(colour.blue)) {
         const Placement placement =
             decodePlacementMarker(colour, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-        if (placements.size() >= maxPlacements)
-            throw std::runtime_error("Attribute map contains more than 1024 placements");
+        if (placements.size() >= maxPlacements) throwTooManyPlacements();
         placements.push_back(placement);
         // Smoke and flame generators stand on land; every other marker leaves the cell empty.
         *cell = (colour.blue == objectMarkerBlue && red <= 1) ? 1 : 0;
@@ -112,23 +118,38 @@ void scanRow(const unsigned char* pixel, std::size_t width, std::size_t y, char*
 constexpr std::size_t bandBytes = std::size_t{256} << 10;
 
 // Where the scan's rows go. Kept: into the level's cells. Coded: through a small row buffer into
-// the run-length coder. Dropped: checked, then forgotten.
+// the run-length coder. Dropped: checked, then forgotten. A scan in two halves gives each half a
+// part of its own (`following` for the second), joined in order once both are done.
 struct KeptRows {
     std::size_t width = 0;
     AttributeMap cells;
+    struct Part {
+        KeptRows& rows;
+        char* row(std::size_t y) { return rows.cells.data() + y * rows.width; }
+        void done(std::size_t) {}
+    };
     void start(std::size_t count) { cells = prefaultedBytes(count); }
-    char* row(std::size_t y) { return cells.data() + y * width; }
-    void done(std::size_t) {}
+    Part part(bool) { return {*this}; }
+    void join(Part&, Part&) {}
     void takeWhole(CompiledLevel& level) { cells = std::move(level.attributes); }
 };
 
 struct CodedRows {
     std::size_t width = 0;
     AttributeRunCoder& coder;
-    Bytes buffer;
-    void start(std::size_t) { buffer.assign(width, '\0'); }
-    char* row(std::size_t) { return buffer.data(); }
-    void done(std::size_t) { codeCells(coder, buffer); }
+    AttributeRunCoder following{};
+    struct Part {
+        AttributeRunCoder& coder;
+        Bytes buffer;
+        char* row(std::size_t) { return buffer.data(); }
+        void done(std::size_t) { codeCells(coder, buffer); }
+    };
+    void start(std::size_t) {}
+    Part part(bool second) {
+        following.follows = true;
+        return {second ? following : coder, Bytes(width, '\0')};
+    }
+    void join(Part& first, Part& second) { joinRunCoding(first.coder, second.coder); }
     void takeWhole(CompiledLevel& level) {
         codeCells(coder, level.attributes);
         level.attributes = {};
@@ -137,15 +158,52 @@ struct CodedRows {
 
 struct DroppedRows {
     std::size_t width = 0;
-    Bytes buffer;
-    void start(std::size_t) { buffer.assign(width, '\0'); }
-    char* row(std::size_t) { return buffer.data(); }
-    void done(std::size_t) {}
+    struct Part {
+        Bytes buffer;
+        char* row(std::size_t) { return buffer.data(); }
+        void done(std::size_t) {}
+    };
+    void start(std::size_t) {}
+    Part part(bool) { return {Bytes(width, '\0')}; }
+    void join(Part&, Part&) {}
     void takeWhole(CompiledLevel& level) { level.attributes = {}; }
 };
 
+// Scans the file's rows from `top` to `end` (exclusive) a band at a time into `part`.
+template <typename Part>
+void scanFileRows(const FilePieces& file, const AttributeImageLayout& layout, std::size_t top, std::size_t end,
+                  Part& part, std::vector<Placement>& placements) {
+    const std::size_t width = layout.width;
+    const std::size_t height = layout.height;
+    const std::size_t rowBytes = width * 3;
+    const std::size_t bandRows = std::max<std::size_t>(1, bandBytes / rowBytes);
+    Bytes band(std::min(bandRows, end - top) * rowBytes, '\0');
+    Bytes unmirrored(layout.mirrored ? rowBytes : 0, '\0');
+    ScanState state;
+    for (; top < end; top += bandRows) {
+        const std::size_t count = std::min(bandRows, end - top);
+        // A bottom-origin file holds the band's rows in reverse, starting at the band's last row.
+        const std::size_t firstStored = layout.topOrigin ? top : height - top - count;
+        readPiece(file, layout.pixelOffset + std::uint64_t{firstStored} * rowBytes, band.data(), count * rowBytes);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t y = top + i;
+            const std::size_t stored = layout.topOrigin ? i : count - 1 - i;
+            auto* pixels = reinterpret_cast<const unsigned char*>(band.data()) + stored * rowBytes;
+            if (layout.mirrored) {
+                auto* target = reinterpret_cast<unsigned char*>(unmirrored.data());
+                for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, pixels + 3 * (width - 1 - x), 3);
+                pixels = target;
+            }
+            scanRow<ChannelOrder::Bgr>(pixels, width, y, part.row(y), placements, state);
+            part.done(y);
+        }
+    }
+}
+
 // The scan of buildLevel straight from the file's bytes: no whole copy of the file and no decoded
-// picture beside the cells.
+// picture beside the cells. On two cores a big map's scan in halves takes little more than half the
+// time; its outcome is that of one scan from the top: the same cells and placements in the same
+// order, and the failure met first.
 template <typename Rows>
 void analyseAttributeFile(const FilePieces& file, CompiledLevel& level, Rows& rows) {
     std::array<char, attributeImageHeaderSize> header{};
@@ -161,29 +219,48 @@ void analyseAttributeFile(const FilePieces& file, CompiledLevel& level, Rows& ro
     rows.width = width;
     rows.start(width * height);
 
-    const std::size_t rowBytes = width * 3;
-    const std::size_t bandRows = std::max<std::size_t>(1, bandBytes / rowBytes);
-    Bytes band(bandRows * rowBytes, '\0');
-    Bytes unmirrored(layout.mirrored ? rowBytes : 0, '\0');
-    ScanState state;
-    for (std::size_t top = 0; top < height; top += bandRows) {
-        const std::size_t count = std::min(bandRows, height - top);
-        // A bottom-origin file holds the band's rows in reverse, starting at the band's last row.
-        const std::size_t firstStored = layout.topOrigin ? top : height - top - count;
-        readPiece(file, layout.pixelOffset + std::uint64_t{firstStored} * rowBytes, band.data(), count * rowBytes);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t y = top + i;
-            const std::size_t stored = layout.topOrigin ? i : count - 1 - i;
-            auto* pixels = reinterpret_cast<const unsigned char*>(band.data()) + stored * rowBytes;
-            if (layout.mirrored) {
-                auto* target = reinterpret_cast<unsigned char*>(unmirrored.data());
-                for (std::size_t x = 0; x < width; ++x) std::memcpy(target + 3 * x, pixels + 3 * (width - 1 - x), 3);
-                pixels = target;
-            }
-            scanRow<ChannelOrder::Bgr>(pixels, width, y, rows.row(y), level.placements, state);
-            rows.done(y);
-        }
+    if (std::uint64_t{width} * height * 3 < attributeScanHalvesBytes || height < 2) {
+        typename Rows::Part part = rows.part(false);
+        scanFileRows(file, layout, 0, height, part, level.placements);
+        return;
     }
+
+    const std::size_t middle = height / 2;
+    typename Rows::Part first = rows.part(false);
+    typename Rows::Part second = rows.part(true);
+    std::vector<Placement> secondPlacements;
+    std::exception_ptr secondFailure;
+    const auto scanSecond = [&] {
+        try {
+            scanFileRows(file, layout, middle, height, second, secondPlacements);
+        } catch (...) {
+            secondFailure = std::current_exception();
+        }
+    };
+    std::thread secondThread;
+    try {
+        secondThread = std::thread(scanSecond);
+    } catch (const std::system_error&) {
+        // No thread to spare: the halves go one after the other.
+    }
+    std::exception_ptr firstFailure;
+    try {
+        scanFileRows(file, layout, 0, middle, first, level.placements);
+    } catch (...) {
+        firstFailure = std::current_exception();
+    }
+    if (secondThread.joinable())
+        secondThread.join();
+    else if (!firstFailure)
+        scanSecond();
+
+    if (firstFailure) std::rethrow_exception(firstFailure);
+    // A scan from the top would have met the excess placement before anything the second half
+    // failed on after its own placements.
+    if (level.placements.size() + secondPlacements.size() > maxPlacements) throwTooManyPlacements();
+    if (secondFailure) std::rethrow_exception(secondFailure);
+    level.placements.insert(level.placements.end(), secondPlacements.begin(), secondPlacements.end());
+    rows.join(first, second);
 }
 
 // buildLevel, with the scan's rows going where `rows` sends them.
@@ -248,7 +325,7 @@ CompiledLevel checkLevelBuilds(const LevelProject& project) {
 
 CompiledLevel buildLevelFile(const LevelProject& project, const std::filesystem::path& output) {
     AttributeRunCoder coder;
-    CodedRows rows{0, coder, {}};
+    CodedRows rows{0, coder};
     const CompiledLevel level = buildLevelInto(project, rows);
     const Bytes section = finishRunCoding(coder);
     writeCodedLevel(level, std::uint64_t{level.width} * level.height, section, output);

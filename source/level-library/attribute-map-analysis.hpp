@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "attribute-image.hpp"
 #include "level-model.hpp"
 
 namespace zam {
+
+// Attribute images of at least this many pixel bytes are scanned in two halves at once, the second
+// on a thread of its own, with the outcome of one scan from top to bottom.
+inline constexpr std::uint64_t attributeScanHalvesBytes = std::uint64_t{8} << 20;
 
 // The compiled level a project describes: asset checks, the attribute image scan, the JPEG payloads.
 CompiledLevel buildLevel(const LevelProject& project);

@@ -67,6 +67,13 @@ void putPair(AttributeRunCoder& coder, std::uint8_t first, std::uint8_t second) 
 
 // A stretch longer than a run holds becomes full runs and a remainder.
 void putStretch(AttributeRunCoder& coder) {
+    if (coder.follows && !coder.leadClosed) {
+        coder.leadClosed = true;
+        coder.leadIndex = coder.index;
+        coder.leadLength = coder.length;
+        coder.length = 0;
+        return;
+    }
     const auto run = [&](std::uint64_t length) {
         putPair(coder, static_cast<std::uint8_t>(coder.index * 4 + length % 4), static_cast<std::uint8_t>(length / 4));
     };
@@ -136,6 +143,29 @@ void codeCells(AttributeRunCoder& coder, std::string_view cells) {
         putStretch(coder);
         pos = end;
     }
+}
+
+void joinRunCoding(AttributeRunCoder& first, AttributeRunCoder& next) {
+    if (next.cells == 0) return;
+    // The next coder's first stretch: kept back, or still open when it never ended.
+    const std::uint8_t leadIndex = next.leadClosed ? next.leadIndex : next.index;
+    const std::uint64_t leadLength = next.leadClosed ? next.leadLength : next.length;
+    if (first.length > 0 && first.index == leadIndex) {
+        first.length += leadLength;
+    } else {
+        if (first.length > 0) putStretch(first);
+        first.index = leadIndex;
+        first.length = leadLength;
+    }
+    first.cells += next.cells;
+    if (!next.leadClosed) return;
+    putStretch(first);
+    first.section.append(first.pending.data(), first.pendingBytes);
+    first.pendingBytes = 0;
+    first.section.append(next.section);
+    first.section.append(next.pending.data(), next.pendingBytes);
+    first.index = next.index;
+    first.length = next.length;
 }
 
 Bytes finishRunCoding(AttributeRunCoder& coder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -302,6 +303,40 @@ std::string outcome(const std::function<CompiledLevel()>& scan, CompiledLevel& l
     return "built";
 }
 
+// Every way of building `project` agrees with a plain scan of `pixels`: the same cells, placements
+// and first failure; the file written from the streamed cells is the one writeLevel writes,
+// refusals included.
+void expectScansAgree(Fixture& f, const LevelProject& project, std::uint16_t width, std::uint16_t height,
+                      const std::vector<Rgb>& pixels) {
+    CompiledLevel built, expected, checked, written;
+    const std::string result = outcome([&] { return buildLevel(project); }, built);
+    ASSERT_EQ(result, outcome([&] { return referenceScan(width, height, pixels); }, expected));
+    // The builds that keep no cells fail alike and agree in everything else; the file
+    // written from the streamed cells is the one writeLevel writes, refusals included.
+    ASSERT_EQ(outcome([&] { return checkLevelBuilds(project); }, checked), result);
+    const std::string whole =
+        result != "built" ? result : test::errorOf([&] { writeLevel(built, f.dir / "whole.lev"); });
+    const std::string streamed = outcome([&] { return buildLevelFile(project, f.dir / "streamed.lev"); }, written);
+    ASSERT_EQ(streamed, whole == "succeeded" ? "built" : whole);
+    EXPECT_EQ(std::filesystem::exists(f.dir / "streamed.lev"), whole == "succeeded");
+    if (result != "built") return;
+    EXPECT_EQ(built.attributes, expected.attributes);
+    EXPECT_EQ(built.placements, expected.placements);
+    EXPECT_TRUE(checked.attributes.empty());
+    checked.attributes = built.attributes;
+    EXPECT_EQ(checked, built);
+    if (whole != "succeeded") return;
+    EXPECT_TRUE(written.attributes.empty());
+    written.attributes = built.attributes;
+    EXPECT_EQ(written, built);
+    EXPECT_EQ(test::readFile(f.dir / "streamed.lev"), test::readFile(f.dir / "whole.lev"));
+
+    CompiledLevel decoded;
+    analyseAttributeImage(readAttributeImage(project.attributesPath), decoded);
+    EXPECT_EQ(decoded.attributes, expected.attributes);
+    EXPECT_EQ(decoded.placements, expected.placements);
+}
+
 // Widths around the four-pixel groups the scan compares at once, and sizes that span several read
 // bands; every row and column order; the same cells, placements and first failure as a plain scan.
 TEST(BuildLevel, VariedMapsScanAsAPixelByPixelReadingDoes) {
@@ -322,34 +357,81 @@ TEST(BuildLevel, VariedMapsScanAsAPixelByPixelReadingDoes) {
                 SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " descriptor " +
                              std::to_string(descriptor) + (withIllegal ? " with an illegal pixel" : ""));
 
-                CompiledLevel built, expected, checked, written;
-                const std::string result = outcome([&] { return buildLevel(project); }, built);
-                ASSERT_EQ(result, outcome([&] { return referenceScan(shape.width, shape.height, pixels); }, expected));
-                // The builds that keep no cells fail alike and agree in everything else; the file
-                // written from the streamed cells is the one writeLevel writes, refusals included.
-                ASSERT_EQ(outcome([&] { return checkLevelBuilds(project); }, checked), result);
-                const std::string whole =
-                    result != "built" ? result : test::errorOf([&] { writeLevel(built, f.dir / "whole.lev"); });
-                const std::string streamed = outcome([&] { return buildLevelFile(project, f.dir / "streamed.lev"); }, written);
-                ASSERT_EQ(streamed, whole == "succeeded" ? "built" : whole);
-                EXPECT_EQ(std::filesystem::exists(f.dir / "streamed.lev"), whole == "succeeded");
-                if (result != "built") continue;
-                EXPECT_EQ(built.attributes, expected.attributes);
-                EXPECT_EQ(built.placements, expected.placements);
-                EXPECT_TRUE(checked.attributes.empty());
-                checked.attributes = built.attributes;
-                EXPECT_EQ(checked, built);
-                if (whole != "succeeded") continue;
-                EXPECT_TRUE(written.attributes.empty());
-                written.attributes = built.attributes;
-                EXPECT_EQ(written, built);
-                EXPECT_EQ(test::readFile(f.dir / "streamed.lev"), test::readFile(f.dir / "whole.lev"));
-
-                CompiledLevel decoded;
-                analyseAttributeImage(readAttributeImage(project.attributesPath), decoded);
-                EXPECT_EQ(decoded.attributes, expected.attributes);
-                EXPECT_EQ(decoded.placements, expected.placements);
+                expectScansAgree(f, project, shape.width, shape.height, pixels);
             }
+        }
+    }
+}
+
+
+// A map big enough to be scanned in two halves: a stretch of one colour across the middle row,
+// markers on both sides of it, and failures in either half or in both, where the first failure a
+// scan from the top meets decides, the placements of both halves counted together.
+TEST(BuildLevel, AMapScannedInHalvesHasTheOutcomeOfOneScanFromTheTop) {
+    constexpr std::uint16_t width = 2048;
+    constexpr std::uint16_t height = 1400;
+    static_assert(std::uint64_t{width} * height * 3 >= attributeScanHalvesBytes);
+    constexpr std::size_t middle = height / 2;
+    const Rgb marker{3, 9, 230};
+    const Rgb illegal{0, 151, 0};
+    ASSERT_FALSE(paletteIndexOf(illegal));
+    std::mt19937 random(7);
+    std::vector<Rgb> base = variedPixels(std::size_t{width} * height, random, 0, false);
+    std::fill(base.begin() + (middle - 10) * width, base.begin() + (middle + 10) * width, attributePalette()[5].colour);
+
+    // `count` markers along row `row`, three cells apart.
+    const auto markers = [&](std::vector<Rgb>& pixels, std::size_t row, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) pixels[row * width + 3 * i] = marker;
+    };
+    const auto put = [&](std::vector<Rgb>& pixels, std::size_t x, std::size_t y, Rgb colour) {
+        pixels[y * width + x] = colour;
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Rgb>&)> change;
+    } cases[] = {
+        {"markers in both halves, at the seam too",
+         [&](std::vector<Rgb>& p) {
+             markers(p, 10, 4);
+             markers(p, middle - 1, 3);
+             markers(p, middle, 3);
+             markers(p, height - 1, 5);
+         }},
+        {"an illegal colour in each half",
+         [&](std::vector<Rgb>& p) {
+             put(p, 5, 100, illegal);
+             put(p, 7, 1000, illegal);
+         }},
+        {"an illegal colour in the second half only", [&](std::vector<Rgb>& p) { put(p, 7, 1000, illegal); }},
+        {"too many markers across the halves",
+         [&](std::vector<Rgb>& p) {
+             markers(p, 50, 600);
+             markers(p, 900, 600);
+         }},
+        {"the second half's illegal colour before the excess marker",
+         [&](std::vector<Rgb>& p) {
+             markers(p, 50, 600);
+             markers(p, 51, 400);
+             put(p, 0, middle, illegal);
+             markers(p, 800, 100);
+         }},
+        {"the excess marker before the second half's illegal colour",
+         [&](std::vector<Rgb>& p) {
+             markers(p, 50, 600);
+             markers(p, 51, 400);
+             markers(p, 800, 100);
+             put(p, 0, height - 100, illegal);
+         }},
+    };
+    for (const auto& test : cases) {
+        std::vector<Rgb> pixels = base;
+        test.change(pixels);
+        for (const std::uint8_t descriptor : {0x20, 0x00}) {
+            SCOPED_TRACE(std::string(test.name) + ", descriptor " + std::to_string(descriptor));
+            Fixture f;
+            LevelProject project = f.gg(width, height, {});
+            test::writeFile(project.attributesPath, tgaStored(width, height, pixels, descriptor));
+            expectScansAgree(f, project, width, height, pixels);
         }
     }
 }

@@ -83,7 +83,7 @@ TEST(CompiledLevelWriter, EncodesRuns) {
         EXPECT_EQ(encodeAttributes(cells), section) << cells.size() << " cells";
 }
 
-TEST(CompiledLevelWriter, WordScanAgreesWithCellByCellEncoding) {
+TEST(CompiledLevelWriter, WordScanPiecesAndJoinedCodersAgreeWithCellByCellEncoding) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 200; ++round) {
         // Stretches of every length around the word size and the run limit, at every alignment.
@@ -98,14 +98,27 @@ TEST(CompiledLevelWriter, WordScanAgreesWithCellByCellEncoding) {
         ASSERT_EQ(decodeAttributes(encodeAttributes(cells), 0, cells.size()), cells) << "round " << round;
 
         // Fed in pieces of any size, empty ones included, a stretch running on across pieces.
+        const auto feed = [&](AttributeRunCoder& coder, std::string_view part) {
+            for (std::size_t at = 0; at < part.size();) {
+                const std::size_t piece = std::min<std::size_t>(random() % 3 == 0 ? random() % 3 : random() % 1500,
+                                                                 part.size() - at);
+                codeCells(coder, part.substr(at, piece));
+                at += piece;
+            }
+        };
         AttributeRunCoder coder;
-        for (std::size_t at = 0; at < cells.size();) {
-            const std::size_t piece = std::min<std::size_t>(random() % 3 == 0 ? random() % 3 : random() % 1500,
-                                                             cells.size() - at);
-            codeCells(coder, std::string_view(cells).substr(at, piece));
-            at += piece;
-        }
+        feed(coder, cells);
         ASSERT_EQ(finishRunCoding(coder), referenceEncode(cells)) << "round " << round << " in pieces";
+
+        // Split anywhere, the ends included, between a coder and one that follows it, then joined.
+        const std::size_t split = random() % (cells.size() + 1);
+        AttributeRunCoder first;
+        AttributeRunCoder next;
+        next.follows = true;
+        feed(first, std::string_view(cells).substr(0, split));
+        feed(next, std::string_view(cells).substr(split));
+        joinRunCoding(first, next);
+        ASSERT_EQ(finishRunCoding(first), referenceEncode(cells)) << "round " << round << " split at " << split;
     }
 }
 
