@@ -258,7 +258,22 @@ std::uint64_t cellCountOf(const CompiledLevel& level) { return std::uint64_t{lev
 }  // namespace
 
 CompiledLevel readLevel(const std::filesystem::path& path) {
-    return decodeLevel(readFileBytes(path, maxLevelFileBytes));
+    Bytes file = readFileBytes(path, maxLevelFileBytes);
+    LevelSections sections = readSections(file);
+    CompiledLevel& level = sections.level;
+    level.parallaxJpeg = sections.parallaxJpeg;
+    level.attributes = decodeAttributes(file, sections.attributeOffset, cellCountOf(level));
+    // A visual JPEG that is most of the file keeps the file's memory, moved to its front in place:
+    // a copy would fault in as many fresh pages again.
+    if (sections.visualJpeg.size() < file.size() / 2) {
+        level.visualJpeg = sections.visualJpeg;
+    } else {
+        const auto start = static_cast<std::size_t>(sections.visualJpeg.data() - file.data());
+        file.resize(start + sections.visualJpeg.size());
+        file.erase(0, start);
+        level.visualJpeg = std::move(file);
+    }
+    return std::move(level);
 }
 
 CompiledLevel decodeLevel(std::string_view file) {

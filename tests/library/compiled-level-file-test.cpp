@@ -102,23 +102,28 @@ TEST(CompiledLevelFile, ReadsTheSmallestGgLevel) {
 }
 
 TEST(CompiledLevelFile, ReadsANormalLevelWithParallaxAndPlacements) {
-    LevelFile file;
-    file.main = test::jpegHeaderOnly(3, 2);
-    file.parallax = test::jpegHeaderOnly(2, 1);
-    file.config[256] = 1;
-    // Padding bytes are not part of the level.
-    file.placements = u32(2) + record(-1, 7, 4, {63, 3, 9, 0, 0}, 'x') + record(2, 1, 200, {1, 2, 3, 4, 5});
-    file.attributes = pair(33, 5) + pair(0, 1) + endPair + "trailing bytes are ignored";
-    const CompiledLevel level = readBytes(file.assemble());
-    EXPECT_EQ(level.config.mode, LevelMode::Normal);
-    EXPECT_TRUE(level.config.rules.parallax);
-    EXPECT_EQ(level.width, 3);
-    EXPECT_EQ(level.height, 2);
-    EXPECT_EQ(level.visualJpeg, test::jpegHeaderOnly(3, 2));
-    EXPECT_EQ(level.parallaxJpeg, test::jpegHeaderOnly(2, 1));
-    const std::vector<Placement> expected{{-1, 7, 4, {63, 3, 9, 0, 0}}, {2, 1, 200, {1, 2, 3, 4, 5}}};
-    EXPECT_EQ(level.placements, expected);
-    EXPECT_EQ(level.attributes, Bytes("\x21\x21\x21\x21\x21\x00", 6));
+    // A small visual payload, and one that is most of the file (its memory becomes the payload's).
+    for (const Bytes& visual : {test::jpegHeaderOnly(3, 2), test::jpegHeaderOnly(3, 2) + Bytes(5000, '\x5A')}) {
+        SCOPED_TRACE(visual.size());
+        LevelFile file;
+        file.main = visual;
+        file.parallax = test::jpegHeaderOnly(2, 1);
+        file.config[256] = 1;
+        // Padding bytes are not part of the level.
+        file.placements = u32(2) + record(-1, 7, 4, {63, 3, 9, 0, 0}, 'x') + record(2, 1, 200, {1, 2, 3, 4, 5});
+        file.attributes = pair(33, 5) + pair(0, 1) + endPair + "trailing bytes are ignored";
+        const CompiledLevel level = readBytes(file.assemble());
+        EXPECT_EQ(level.config.mode, LevelMode::Normal);
+        EXPECT_TRUE(level.config.rules.parallax);
+        EXPECT_EQ(level.width, 3);
+        EXPECT_EQ(level.height, 2);
+        EXPECT_EQ(level.visualJpeg, visual);
+        EXPECT_EQ(level.parallaxJpeg, test::jpegHeaderOnly(2, 1));
+        const std::vector<Placement> expected{{-1, 7, 4, {63, 3, 9, 0, 0}}, {2, 1, 200, {1, 2, 3, 4, 5}}};
+        EXPECT_EQ(level.placements, expected);
+        EXPECT_EQ(level.attributes, Bytes("\x21\x21\x21\x21\x21\x00", 6));
+        EXPECT_EQ(level, decodeLevel(file.assemble()));
+    }
 }
 
 TEST(CompiledLevelFile, GgLevelKeepsItsParallaxPayload) {
