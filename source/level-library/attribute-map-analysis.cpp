@@ -144,11 +144,8 @@ struct CodedRows {
         char* row(std::size_t) { return buffer.data(); }
         void done(std::size_t) { codeCells(coder, buffer); }
     };
-    void start(std::size_t) {}
-    Part part(bool second) {
-        following.follows = true;
-        return {second ? following : coder, Bytes(width, '\0')};
-    }
+    void start(std::size_t) { following.follows = true; }
+    Part part(bool second) { return {second ? following : coder, Bytes(width, '\0')}; }
     void join(Part& first, Part& second) { joinRunCoding(first.coder, second.coder); }
     void takeWhole(CompiledLevel& level) {
         codeCells(coder, level.attributes);
