@@ -190,8 +190,13 @@ namespace {
 // and of the coded attributes, so nothing big is copied on its way to the file.
 struct LevelPieces {
     Bytes head;        // header and config, and the map size of a GG level
+    std::string_view visual;
+    std::string_view parallax;
     Bytes placements;  // their count and records
-    std::array<std::string_view, 5> pieces;
+    std::string_view attributes;
+
+    // Made when asked for: views of the object's own strings would not survive its move.
+    std::array<std::string_view, 5> inOrder() const { return {head, visual, parallax, placements, attributes}; }
 };
 
 // `level` and `attributes` must outlive the result.
@@ -204,12 +209,14 @@ LevelPieces levelPieces(const CompiledLevel& level, std::string_view attributes)
     head.append(levelHeaderSize - mainOffsetField, '\0');
     head.append(encodeConfig(level.config));
     const std::uint64_t mainOffset = head.size();
-    const std::string_view visual = gg ? std::string_view() : std::string_view(level.visualJpeg);
+    out.visual = gg ? std::string_view() : std::string_view(level.visualJpeg);
+    out.parallax = level.parallaxJpeg;
+    out.attributes = attributes;
     if (gg) {
         appendU16(head, level.width);
         appendU16(head, level.height);
     }
-    const std::uint64_t parallaxOffset = mainOffset + (gg ? 4 : visual.size());
+    const std::uint64_t parallaxOffset = mainOffset + (gg ? 4 : out.visual.size());
     const std::uint64_t placementOffset = parallaxOffset + level.parallaxJpeg.size();
     storeOffset(head, mainOffsetField, mainOffset);
     storeOffset(head, parallaxOffsetField, parallaxOffset);
@@ -224,17 +231,17 @@ LevelPieces levelPieces(const CompiledLevel& level, std::string_view attributes)
         for (const std::uint8_t value : placement.values) placements.push_back(static_cast<char>(value));
         placements.append(placementRecordSize - placementPaddingOffset, '\0');
     }
-    out.pieces = {head, visual, level.parallaxJpeg, placements, attributes};
     return out;
 }
 
 void writeLevelPieces(const CompiledLevel& level, std::string_view attributes, const std::filesystem::path& path) {
     const LevelPieces layout = levelPieces(level, attributes);
+    const std::array<std::string_view, 5> pieces = layout.inOrder();
     std::size_t next = 0;
     writeFileBytes(path, [&]() {
         // Empty pieces are skipped: an empty one would end the file.
-        while (next < layout.pieces.size() && layout.pieces[next].empty()) ++next;
-        return next < layout.pieces.size() ? layout.pieces[next++] : std::string_view();
+        while (next < pieces.size() && pieces[next].empty()) ++next;
+        return next < pieces.size() ? pieces[next++] : std::string_view();
     });
 }
 
@@ -249,11 +256,12 @@ Bytes encodeLevel(const CompiledLevel& level) {
     const Bytes attributes = encodeAttributes(level.attributes);
     const LevelPieces layout = levelPieces(level, attributes);
     std::size_t size = 0;
-    for (const std::string_view piece : layout.pieces) size += piece.size();
+    const std::array<std::string_view, 5> pieces = layout.inOrder();
+    for (const std::string_view piece : pieces) size += piece.size();
     Bytes out;
     out.reserve(size);
     prefaultFreshMemory(out.data(), size);
-    for (const std::string_view piece : layout.pieces) out.append(piece);
+    for (const std::string_view piece : pieces) out.append(piece);
     return out;
 }
 
