@@ -41,7 +41,7 @@ void BM_WholeOverlayTexels(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeOverlayTexels)->Unit(benchmark::kMillisecond);
 
-// paintAt: the cells, the modified flag, the overlay texels of the stamp, the title.
+// paintAt: the cells, the modified flag, the stamp marked for the overlay's upload, the title.
 void BM_BrushStampWithOverlayRefresh(benchmark::State& state) {
     EditorCore core = bigCore();
     core.session.brushSize = static_cast<int>(state.range(0));

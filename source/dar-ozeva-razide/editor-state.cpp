@@ -71,10 +71,6 @@ SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& 
     return texture;
 }
 
-SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg) {
-    return createPictureTexture(renderer, decodeVisualPicture(jpeg));
-}
-
 void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     // The project is built and its picture decoded on a second core while the window and the renderer
     // come up and, once the project is built, the overlay is uploaded. The window stays hidden until its

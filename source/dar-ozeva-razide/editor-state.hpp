@@ -45,9 +45,6 @@ void shutdownEditor(EditorState& state);
 // A static texture of decoded pixels; raises SDL's error text.
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture);
 
-// A static texture of a JPEG; raises "Could not decode visual JPEG" or SDL's error text.
-SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Bytes& jpeg);
-
 // Shows the title that the core last composed, when the window does not show it yet.
 void showTitle(EditorState& state);
 

@@ -257,12 +257,22 @@ std::uint64_t cellCountOf(const CompiledLevel& level) { return std::uint64_t{lev
 
 }  // namespace
 
+namespace {
+
+// The level of a whole file's bytes but for its visual JPEG, which the sections keep as a view.
+LevelSections decodeSections(std::string_view file) {
+    LevelSections sections = readSections(file);
+    sections.level.parallaxJpeg = sections.parallaxJpeg;
+    sections.level.attributes = decodeAttributes(file, sections.attributeOffset, cellCountOf(sections.level));
+    return sections;
+}
+
+}  // namespace
+
 CompiledLevel readLevel(const std::filesystem::path& path) {
     Bytes file = readFileBytes(path, maxLevelFileBytes);
-    LevelSections sections = readSections(file);
+    LevelSections sections = decodeSections(file);
     CompiledLevel& level = sections.level;
-    level.parallaxJpeg = sections.parallaxJpeg;
-    level.attributes = decodeAttributes(file, sections.attributeOffset, cellCountOf(level));
     // A visual JPEG that is most of the file keeps the file's memory, moved to its front in place:
     // a copy would fault in as many fresh pages again.
     if (sections.visualJpeg.size() < file.size() / 2) {
@@ -277,12 +287,9 @@ CompiledLevel readLevel(const std::filesystem::path& path) {
 }
 
 CompiledLevel decodeLevel(std::string_view file) {
-    LevelSections sections = readSections(file);
-    CompiledLevel& level = sections.level;
-    level.visualJpeg = sections.visualJpeg;
-    level.parallaxJpeg = sections.parallaxJpeg;
-    level.attributes = decodeAttributes(file, sections.attributeOffset, cellCountOf(level));
-    return std::move(level);
+    LevelSections sections = decodeSections(file);
+    sections.level.visualJpeg = sections.visualJpeg;
+    return std::move(sections.level);
 }
 
 PaletteCounts countAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount) {

@@ -129,18 +129,21 @@ struct SideSync {
     int fd;
     std::mutex lock;
     std::condition_variable wake;
-    std::uint64_t announced = 0;
+    std::uint64_t announced = 0;  // shared with the worker, under `lock`
     bool finished = false;
     bool failed = false;
     std::thread worker;
+    std::uint64_t lastAnnounced = 0;  // the writer's own
 
     explicit SideSync(int descriptor) : fd(descriptor) {}
     SideSync(const SideSync&) = delete;
     SideSync& operator=(const SideSync&) = delete;
     ~SideSync() { stop(); }
 
+    // Told after every write; wakes the worker once a step.
     void announce(std::uint64_t written) {
-        if (written < sideSyncStep) return;
+        if (written - lastAnnounced < sideSyncStep) return;
+        lastAnnounced = written;
         if (!worker.joinable()) {
             try {
                 worker = std::thread([this] { run(); });
@@ -172,7 +175,7 @@ struct SideSync {
         std::uint64_t synced = 0;
         std::unique_lock<std::mutex> guard(lock);
         for (;;) {
-            wake.wait(guard, [&] { return finished || announced - synced >= sideSyncStep; });
+            wake.wait(guard, [&] { return finished || announced > synced; });
             if (finished) return;
             const std::uint64_t target = announced;
             guard.unlock();

@@ -27,7 +27,6 @@ void edit(EditorCore& core, int step) {
     core.document.modified = true;
 }
 
-
 TEST(UndoHistory, OnlyTheLast64EditsCanBeUndone) {
     test::TempDir dir;
     EditorCore core = test::openGgCore(dir, 30, 30);

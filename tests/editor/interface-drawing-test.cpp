@@ -148,7 +148,7 @@ TEST_F(InterfaceDrawingTest, OverlayAlphaIsTheOpacityAndTransparentCellsStayInvi
 }
 
 TEST_F(InterfaceDrawingTest, VisualPictureUnderTheOverlayAndItsToggle) {
-    textures.visual = createPictureTexture(renderer, test::encodeJpeg(40, 30, {200, 100, 50}));
+    textures.visual = createPictureTexture(renderer, decodeVisualPicture(test::encodeJpeg(40, 30, {200, 100, 50})));
     draw();
     EXPECT_TRUE(near(pixel(330, 72), {200, 100, 50}, 6)) << pixel(330, 72);
     core.session.showVisual = false;
@@ -159,7 +159,7 @@ TEST_F(InterfaceDrawingTest, VisualPictureUnderTheOverlayAndItsToggle) {
 
 TEST_F(InterfaceDrawingTest, UndecodablePictureFails) {
     try {
-        createPictureTexture(renderer, "not a picture");
+        createPictureTexture(renderer, decodeVisualPicture("not a picture"));
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Could not decode visual JPEG");
@@ -175,7 +175,7 @@ TEST_F(InterfaceDrawingTest, GgLevelShowsItsPreviewAndTheStaleNoticeOnlyWithAPre
     EXPECT_EQ(countInRect(330, 72, 240, 8, notice), 0);
     EXPECT_EQ(pixel(279, 11), (Rgb3{38, 42, 52})) << "GG tab enabled, inactive";
 
-    textures.ggPreview = createPictureTexture(renderer, test::encodeJpeg(40, 30, {30, 160, 220}));
+    textures.ggPreview = createPictureTexture(renderer, decodeVisualPicture(test::encodeJpeg(40, 30, {30, 160, 220})));
     draw();
     EXPECT_GT(countInRect(330, 72, 240, 8, notice), 0);
     EXPECT_TRUE(near(pixel(400, 170), {30, 160, 220}, 6)) << pixel(400, 170);
