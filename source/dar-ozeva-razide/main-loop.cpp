@@ -4,7 +4,8 @@
 #include <string>
 
 #include "editor-title.hpp"
-#include "event-routing.hpp"
+#include "event-routing-window.hpp"
+#include "input-event-window.hpp"
 #include "interface-drawing.hpp"
 
 namespace zam {
