@@ -1,12 +1,12 @@
 #include "event-routing-window.hpp"
 
 #include "core-actions.hpp"
-#include "document-boxes.hpp"
+#include "document-operations-window.hpp"
 #include "editor-state.hpp"
 #include "event-routing.hpp"
+#include "gg-preview-window.hpp"
 #include "resource-root.hpp"
-#include "runtime-preview.hpp"
-#include "settings-commands.hpp"
+#include "settings-steps-window.hpp"
 #include "text-entry.hpp"
 
 namespace zam {

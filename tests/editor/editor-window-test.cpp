@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "dummy-video.hpp"
-#include "document-boxes.hpp"
+#include "document-operations-window.hpp"
 #include "editor-state.hpp"
 #include "event-routing-window.hpp"
 #include "input-events.hpp"

@@ -8,12 +8,12 @@
 #include "dummy-video.hpp"
 #include "editor-state.hpp"
 #include "event-routing-window.hpp"
+#include "gg-preview-window.hpp"
 #include "gg-preview.hpp"
 #include "gg-themes.hpp"
 #include "input-events.hpp"
 #include "project-creation.hpp"
-#include "runtime-preview.hpp"
-#include "settings-commands.hpp"
+#include "settings-steps-window.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -1,4 +1,4 @@
-#include "document-boxes.hpp"
+#include "document-operations-window.hpp"
 
 #include <string>
 
