@@ -11,7 +11,7 @@
 #include "input-events.hpp"
 #include "main-loop.hpp"
 #include "project-creation.hpp"
-#include "selection-labels.hpp"
+#include "settings-fields.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -6,7 +6,7 @@
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
 #include "project-file.hpp"
-#include "selection-labels.hpp"
+#include "settings-fields.hpp"
 #include "path-text.hpp"
 
 namespace zam {
