@@ -53,11 +53,11 @@ using RuntimeLauncher = std::function<RuntimeRun(const std::vector<std::string>&
 bool runtimeSucceeded(const RuntimeRun& run, bool pictureWritten);
 
 // The preview up to the decoded picture. Does nothing for a normal level (no picture). Otherwise:
-// "Cannot preview: " and the first error of editorDiagnostics, then the runtime search, the level
-// written to the temporary level file, a stale picture removed, the runtime run through `launch`,
-// and the picture decoded. Every failure raises its message; both temporary files are gone on every
-// path unless removing one fails. The window turns the picture into the preview texture and then
-// calls notePreviewShown.
+// "Cannot preview: " and the first error of editorDiagnostics, then the runtime search, whatever is
+// at the two temporary names removed (freeName), the level written into a new file of its own at
+// the first, the runtime run through `launch`, and the picture decoded when it is a plain file.
+// Every failure raises its message; both temporary files are gone on every path unless removing one
+// fails. The window turns the picture into the preview texture and then calls notePreviewShown.
 std::optional<DecodedPicture> runGgPreview(EditorCore& core, const std::filesystem::path& resourceRoot,
                                            const std::filesystem::path& baseDirectory, const SpriteSizes& sprites,
                                            const RuntimeLauncher& launch);
