@@ -63,7 +63,8 @@ TEST(PreviewPlan, OnlyAWaitedRunWithStatusZeroAndAPictureSucceeds) {
 }
 
 // What the stand-in runtime does when it is started.
-enum class Runtime { WritesPicture, FailsWithPicture, ExitsWithoutPicture, CannotStart, WritesGarbage, LinksPicture };
+enum class Runtime { WritesPicture, FailsWithPicture, ExitsWithoutPicture, CannotStart, WritesGarbage, LinksPicture,
+                     TimesOut };
 
 struct PreviewFixture : ::testing::Test {
     test::TempDir dir;
@@ -98,6 +99,9 @@ struct PreviewFixture : ::testing::Test {
             case Runtime::WritesGarbage:
                 test::writeFile(arguments.at(4), "BM but no picture");
                 return RuntimeRun{true, "", true, 0};
+            case Runtime::TimesOut:  // ended at the time limit, its picture half written
+                test::writeFile(arguments.at(4), "BM");
+                return RuntimeRun{true, "", false, -1, true};
             case Runtime::LinksPicture:
                 test::writeFile(game / "elsewhere.bmp", test::encodeBmp(3, 2));
                 fs::create_symlink(game / "elsewhere.bmp", arguments.at(4));
@@ -144,7 +148,8 @@ TEST_F(PreviewFixture, EveryFailureEndsInItsMessageWithNothingLeftBehind) {
     for (const Case& c : {Case{Runtime::FailsWithPicture, "The ZAM runtime could not generate the GG preview"},
                           Case{Runtime::ExitsWithoutPicture, "The ZAM runtime could not generate the GG preview"},
                           Case{Runtime::CannotStart, "Could not start ZAM runtime: Permission denied"},
-                          Case{Runtime::WritesGarbage, "Could not decode the generated GG preview"}}) {
+                          Case{Runtime::WritesGarbage, "Could not decode the generated GG preview"},
+                          Case{Runtime::TimesOut, "GG preview timed out"}}) {
         const CompiledLevel before = core.document.level;
         const std::string title = core.title;
         EXPECT_EQ(errorOf([&] { preview(c.runtime); }), c.message);
@@ -152,7 +157,7 @@ TEST_F(PreviewFixture, EveryFailureEndsInItsMessageWithNothingLeftBehind) {
         EXPECT_EQ(core.document.level, before);
         EXPECT_EQ(core.title, title);
     }
-    EXPECT_EQ(launches.size(), 4u);
+    EXPECT_EQ(launches.size(), 5u);
 }
 
 // Links planted at the temporary names by someone who shares the folder: the level never goes where

@@ -90,6 +90,10 @@ std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& res
     }
     removeTemporary(files.level);
     if (!run.started) throw std::runtime_error(std::string(runtimeStartFailurePrefix) + run.startError);
+    if (run.timedOut) {
+        removeTemporary(files.picture);
+        throw std::runtime_error(std::string(previewTimedOutMessage));
+    }
 
     if (!runtimeSucceeded(run, isPlainFile(files.picture))) {
         removeTemporary(files.picture);

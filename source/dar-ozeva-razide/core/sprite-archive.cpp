@@ -226,9 +226,11 @@ SpriteArchive readSpriteArchive(std::string_view bytes) {
 
 SpriteArchive loadSpriteArchive(const std::filesystem::path& resourceRoot) {
     const std::filesystem::path path = resourceRoot / spriteArchiveName;
+    // Only a regular file: opening a FIFO would wait for a writer, and the start with it, for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
-    std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return {};
     Bytes bytes(static_cast<std::size_t>(size), '\0');
