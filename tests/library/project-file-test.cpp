@@ -348,6 +348,29 @@ TEST(ProjectSave, SavedProjectLoadsBackUnchangedAndSavesIdentically) {
     }
 }
 
+TEST(ProjectSave, BackslashesBecomeSlashesBeforeNormalisingSoASaveSavesAgainUnchanged) {
+    TempDir dir;
+    const fs::path path = dir / "p/x.videvodo.json";
+    const struct {
+        const char* stored;  // as JSON text
+        const char* saved;
+    } cases[] = {
+        {R"(a\\b.tga)", "a/b.tga"},
+        {R"(a\\\\b.tga)", "a/b.tga"},
+        {R"(a\\.\\..\\c\\\\b.tga)", "c/b.tga"},
+        {R"(..\\p\\b.tga)", "b.tga"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const LevelProject loaded = loadText(dir, std::string(R"("assets": {"attributes": ")") + c.stored + R"("})");
+        saveProject(loaded, path);
+        const std::string first = test::readFile(path);
+        EXPECT_EQ(nlohmann::json::parse(first)["assets"]["attributes"], c.saved);
+        saveProject(loadProject(path), path);
+        EXPECT_EQ(test::readFile(path), first);
+    }
+}
+
 TEST(ProjectSave, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
     TempDir dir;
     const std::pair<std::string, std::function<void(LevelProject&)>> cases[] = {
