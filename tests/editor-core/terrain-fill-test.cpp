@@ -248,7 +248,7 @@ TEST(TerrainFill, CtrlGReplacesTheIndexAcrossTheMapAsOneEdit) {
     EXPECT_FALSE(core.document.modified);
 }
 
-TEST(TerrainFill, NothingHappensOffTheLevelInTheStatusBandOrOnTheSelectedAttribute) {
+TEST(TerrainFill, NothingHappensOffTheLevelInTheStatusBandOnTheSelectedAttributeOrDuringAStroke) {
     FillFixture f;
     EditorCore& core = f.core;
     const Bytes before = core.document.level.attributes;
@@ -262,6 +262,10 @@ TEST(TerrainFill, NothingHappensOffTheLevelInTheStatusBandOrOnTheSelectedAttribu
         EXPECT_FALSE(fillRegionAt(core, px, py, output));
         EXPECT_FALSE(replaceAttributeAt(core, px, py, output));
     }
+    core.session.selectedAttribute = 7;
+    core.session.gestures.painting = true;
+    EXPECT_FALSE(fillRegionAt(core, x, y, tallOutput));
+    EXPECT_FALSE(replaceAttributeAt(core, x, y, tallOutput));
     EXPECT_EQ(core.document.level.attributes, before);
     EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_FALSE(core.document.modified);

@@ -128,6 +128,8 @@ namespace {
 // point: each run is kept for the history and marked for the overlay just before it changes.
 template <typename Change>
 bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::string_view done, Change&& change) {
+    // A stroke still held would go on capturing into this edit's undo step.
+    if (core.session.gestures.painting) return false;
     const auto cell = cellUnder(core, x, y, outputHeight);
     if (!cell) return false;
     CompiledLevel& level = core.document.level;

@@ -23,8 +23,8 @@ std::size_t replaceIndex(CompiledLevel& level, std::uint8_t from, std::uint8_t t
 
 // G in Terrain mode: fills the region of the cell under the point with the selected attribute as one
 // edit (undo point, modified flag, title "filled N cells"), capturing and refreshing only the runs it
-// changes. Does nothing, recording no undo point, when the point maps to no cell or the cell already
-// holds the selected attribute. Returns whether cells changed.
+// changes. Does nothing, recording no undo point, while a brush stroke is held, when the point maps to
+// no cell or when the cell already holds the selected attribute. Returns whether cells changed.
 bool fillRegionAt(EditorCore& core, float x, float y, float outputHeight);
 
 // Ctrl+G in Terrain mode: every cell of the map holding the index of the cell under the point becomes
