@@ -16,6 +16,7 @@ InputEvent describeEvent(const SDL_Event& event) {
             input.scancode = event.key.scancode;
             input.key = event.key.key;
             input.modifiers = event.key.mod;
+            SDL_GetMouseState(&input.x, &input.y);  // keys that act on the cell under the pointer
             break;
         case SDL_EVENT_TEXT_INPUT:
             input.kind = InputKind::TextInput;

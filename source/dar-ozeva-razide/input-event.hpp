@@ -27,7 +27,7 @@ struct InputEvent {
     SDL_Keycode key = SDLK_UNKNOWN;
     SDL_Keymod modifiers = SDL_KMOD_NONE;
     std::uint8_t button = 0;
-    float x = 0.0f;  // pointer position; for a wheel event the one SDL_GetMouseState reports
+    float x = 0.0f;  // pointer position; for a wheel or key event the one SDL_GetMouseState reports
     float y = 0.0f;
     float dx = 0.0f;  // relative motion
     float dy = 0.0f;

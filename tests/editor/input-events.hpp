@@ -16,6 +16,14 @@ inline InputEvent key(SDL_Scancode scancode, SDL_Keymod modifiers = SDL_KMOD_NON
     return event;
 }
 
+// A key pressed with the pointer at a window point.
+inline InputEvent keyAt(SDL_Scancode scancode, float x, float y, SDL_Keymod modifiers = SDL_KMOD_NONE) {
+    InputEvent event = key(scancode, modifiers);
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
 inline InputEvent press(std::uint8_t button, float x, float y) {
     InputEvent event;
     event.kind = InputKind::MouseButtonDown;
