@@ -1,10 +1,13 @@
 #include "terrain-fill.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cell-runs.hpp"
 #include "document-edit.hpp"
 #include "editor-title.hpp"
 #include "terrain-painting.hpp"
@@ -13,53 +16,19 @@ namespace zam {
 
 namespace {
 
-using Cell = unsigned char;
-
-// Eight cells at a time: a region of a big map is mostly long runs of one index.
-constexpr std::uint64_t repeated(Cell value) { return 0x0101010101010101ULL * value; }
-
-// The first position from `from` on (before `end`) whose cell does not hold `value`; `end` when none.
-int runEnd(const Cell* row, int from, int end, Cell value) {
-    const std::uint64_t all = repeated(value);
-    for (std::uint64_t word = 0; from + 8 <= end; from += 8) {
-        std::memcpy(&word, row + from, sizeof word);
-        if (word != all) break;
-    }
-    while (from < end && row[from] == value) ++from;
-    return from;
-}
-
-// The first position of the run of `value` that ends just before `end`, reaching back to the row's start.
-int runStart(const Cell* row, int end, Cell value) {
-    const std::uint64_t all = repeated(value);
-    for (std::uint64_t word = 0; end >= 8; end -= 8) {
-        std::memcpy(&word, row + end - 8, sizeof word);
-        if (word != all) break;
-    }
-    while (end > 0 && row[end - 1] == value) --end;
-    return end;
-}
-
-// The first position from `from` on (before `end`) whose cell holds `value`; `end` when none.
-int nextHolding(const Cell* row, int from, int end, Cell value) {
-    if (from >= end) return end;
-    const void* found = std::memchr(row + from, value, static_cast<std::size_t>(end - from));
-    return found ? static_cast<int>(static_cast<const Cell*>(found) - row) : end;
-}
-
 // Sets runs of one row and counts what it set, telling the watcher first.
 struct RunSetter {
-    Cell* cells;
+    char* cells;
     int width;
-    Cell index;
+    char index;
     const RunWatcher& beforeChange;
     std::size_t changed = 0;
 
-    Cell* row(int y) const { return cells + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    char* row(int y) const { return cells + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
 
     void set(int y, int left, int right) {
         beforeChange({left, y, right - left, 1});
-        std::memset(row(y) + left, index, static_cast<std::size_t>(right - left));
+        std::memset(row(y) + left, static_cast<unsigned char>(index), static_cast<std::size_t>(right - left));
         changed += static_cast<std::size_t>(right - left);
     }
 };
@@ -79,8 +48,8 @@ std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, co
     const int width = level.width;
     const int height = level.height;
     if (seed.column < 0 || seed.row < 0 || seed.column >= width || seed.row >= height) return 0;
-    RunSetter setter{reinterpret_cast<Cell*>(level.attributes.data()), width, index, beforeChange};
-    const Cell region = setter.row(seed.row)[seed.column];
+    RunSetter setter{level.attributes.data(), width, static_cast<char>(index), beforeChange};
+    const char region = setter.row(seed.row)[seed.column];
     if (region == index) return 0;
 
     const int seedLeft = runStart(setter.row(seed.row), seed.column, region);
@@ -91,7 +60,7 @@ std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, co
         const PendingRun next = pending.back();
         pending.pop_back();
         if (next.row < 0 || next.row >= height) continue;
-        const Cell* row = setter.row(next.row);
+        const char* row = setter.row(next.row);
         for (int x = nextHolding(row, next.left, next.right, region); x < next.right;) {
             const int left = runStart(row, x, region);
             const int right = runEnd(row, x, width, region);
@@ -110,11 +79,12 @@ std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, co
 std::size_t replaceIndex(CompiledLevel& level, std::uint8_t from, std::uint8_t to, const RunWatcher& beforeChange) {
     if (from == to) return 0;
     const int width = level.width;
-    RunSetter setter{reinterpret_cast<Cell*>(level.attributes.data()), width, to, beforeChange};
+    RunSetter setter{level.attributes.data(), width, static_cast<char>(to), beforeChange};
+    const auto held = static_cast<char>(from);
     for (int y = 0; y < level.height; ++y) {
-        const Cell* row = setter.row(y);
-        for (int x = nextHolding(row, 0, width, from); x < width; x = nextHolding(row, x, width, from)) {
-            const int end = runEnd(row, x, width, from);
+        const char* row = setter.row(y);
+        for (int x = nextHolding(row, 0, width, held); x < width; x = nextHolding(row, x, width, held)) {
+            const int end = runEnd(row, x, width, held);
             setter.set(y, x, end);
             x = end;
         }
@@ -137,8 +107,23 @@ bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::s
         level.attributes[static_cast<std::size_t>(cell->row) * level.width + static_cast<std::size_t>(cell->column)]);
     const std::uint8_t index = core.session.selectedAttribute;
     if (held == index) return false;
+    // Per row of history tiles, a stretch of tile columns this edit has kept already: the runs of a
+    // region's rows mostly fall within it, and need no look at each tile they cross.
+    std::vector<std::pair<int, int>> keptStretch(static_cast<std::size_t>((level.height + undoTileSize - 1) / undoTileSize));
     const RunWatcher keepAndMark = [&](const OverlayRect& run) {
-        captureCells(core.document.undo, level.attributes, run);
+        const int first = run.x / undoTileSize;
+        const int last = (run.x + run.width - 1) / undoTileSize + 1;
+        auto& [low, high] = keptStretch[static_cast<std::size_t>(run.y / undoTileSize)];
+        if (first < low || last > high) {
+            captureCells(core.document.undo, level.attributes, run);
+            if (high <= low || (first <= high && last >= low)) {
+                low = high <= low ? first : std::min(low, first);
+                high = std::max(high, last);
+            } else if (last - first > high - low) {
+                low = first;
+                high = last;
+            }
+        }
         markOverlayCells(core.overlay, run);
     };
     std::size_t changed = 0;
