@@ -104,7 +104,7 @@ void BM_UndoOrRedoOfTheFill(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOrRedoOfTheFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Ctrl+G on the varied map of blocks of 64 cells: one index, in about one block of every palette size, across the map.
+// Ctrl+G on the varied map of blocks of 64 x 64 cells: one index of the 34 in the palette, across the map.
 void BM_ReplaceAcrossTheMap(benchmark::State& state) {
     const EditorCore opened = bench::paintableDocument(side);
     std::optional<EditorCore> core;
