@@ -1,5 +1,6 @@
 #include "editor-title.hpp"
 
+#include "attribute-palette.hpp"
 #include "selection-labels.hpp"
 #include "path-text.hpp"
 
