@@ -2,6 +2,10 @@
 
 #include <SDL3/SDL.h>
 
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
 #include "file-status.hpp"
 #include "file-system-paths.hpp"
 #include "path-text.hpp"
@@ -21,20 +25,29 @@ std::filesystem::path baseDirectory() {
     return base ? pathFromText(base) : std::filesystem::path();
 }
 
-std::filesystem::path sourceDirectory() {
-    return pathFromText(ZAM_SOURCE_DIR);
+std::filesystem::path sourceDirectory(const std::filesystem::path& base) {
+    std::ifstream record(base / sourceFolderRecord, std::ios::binary);
+    std::string text;
+    std::getline(record, text);
+    return pathFromText(text);
 }
 
 std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
                                                           const std::filesystem::path& sourceDir) {
-    return {
+    std::vector<std::filesystem::path> candidates{
         base,
         base / "..",
         base / "../../../..",
         base / "../DAR.ore/Contents/Resources",
         base / "../Resources",
-        sourceDir,
     };
+    if (!sourceDir.empty()) candidates.push_back(sourceDir);
+    return candidates;
+}
+
+std::filesystem::path resourceRootFallback(const std::filesystem::path& base, const std::filesystem::path& sourceDir) {
+    if (!sourceDir.empty()) return sourceDir;
+    return base.empty() ? std::filesystem::path(".") : base;
 }
 
 bool holdsGameInstallation(const std::filesystem::path& candidate) {
@@ -50,8 +63,15 @@ std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::p
 }
 
 std::filesystem::path findResourceRoot() {
-    const std::filesystem::path source = sourceDirectory();
-    return findResourceRootAmong(resourceRootCandidates(baseDirectory(), source), source);
+    const std::filesystem::path base = baseDirectory();
+    const std::filesystem::path source = sourceDirectory(base);
+    return findResourceRootAmong(resourceRootCandidates(base, source), resourceRootFallback(base, source));
+}
+
+void requireThemeInstallation(const std::filesystem::path& resourceRoot, const std::filesystem::path& sourceDir) {
+    if (sourceDir.empty() && !holdsGameInstallation(resourceRoot)) {
+        throw std::runtime_error(std::string(gameInstallationMissingMessage));
+    }
 }
 
 }  // namespace zam

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace zam {
@@ -9,12 +10,22 @@ namespace zam {
 // cannot tell, which leaves names joined to it relative to the current directory.
 std::filesystem::path baseDirectory();
 
-// The source tree this program was built from.
-std::filesystem::path sourceDirectory();
+// Beside a program of the build tree, the file naming the source tree it was built from. Installs and
+// bundles copy the programs alone, so an installed or packaged program never reaches for the machine
+// that built it.
+inline constexpr std::string_view sourceFolderRecord = "zam-source-folder.txt";
 
-// Where the game's installation may be, in search order, around the executable's directory.
+// The source tree named by sourceFolderRecord in `base`; empty where there is none.
+std::filesystem::path sourceDirectory(const std::filesystem::path& base);
+
+// Where the game's installation may be, in search order, around the executable's directory, and then
+// the source tree where one is known.
 std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
                                                           const std::filesystem::path& sourceDir);
+
+// Where the search ends when no candidate holds the game: the source tree where one is known, else the
+// program's own directory (the current one where SDL cannot tell).
+std::filesystem::path resourceRootFallback(const std::filesystem::path& base, const std::filesystem::path& sourceDir);
 
 // Whether a directory holds both "data" and "ggstuff" directories. A path that does not exist is no
 // match; any other failure to read a status raises the file system's error naming "status".
@@ -27,5 +38,13 @@ std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::p
 
 // The game's installation directory, searched afresh at every call.
 std::filesystem::path findResourceRoot();
+
+inline constexpr std::string_view gameInstallationMissingMessage =
+    "The game's installation (a folder with \"data\" and \"ggstuff\") was not found beside the editor";
+
+// Before a GG theme is created under `resourceRoot`: a program without a source tree creates themes
+// only in the game's installation, never in the folder its search fell back to. Fails with
+// gameInstallationMissingMessage.
+void requireThemeInstallation(const std::filesystem::path& resourceRoot, const std::filesystem::path& sourceDir);
 
 }  // namespace zam

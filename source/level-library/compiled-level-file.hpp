@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "attribute-palette.hpp"
 #include "level-model.hpp"
 
 namespace zam {

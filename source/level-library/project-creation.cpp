@@ -50,10 +50,7 @@ CompiledLevel blankLevel(const LevelConfig& config, std::uint16_t width, std::ui
 }  // namespace
 
 std::string assetBaseName(const fs::path& projectPath) {
-    const std::string name = pathText(projectPath.filename());
-    if (name.ends_with(projectExtension))
-        return name.substr(0, name.size() - projectExtension.size());
-    return pathText(projectPath.stem());
+    return projectStem(projectPath).value_or(pathText(projectPath.stem()));
 }
 
 LevelProject createNormalProject(const fs::path& projectPath, const fs::path& visualPath,

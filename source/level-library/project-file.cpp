@@ -232,6 +232,19 @@ LevelProject projectFromJson(const Json& root, const fs::path& path);
 
 }  // namespace
 
+std::optional<std::string> projectStem(const fs::path& path) {
+    std::string name = pathText(path.filename());
+    if (!name.ends_with(projectExtension)) return std::nullopt;
+    name.resize(name.size() - projectExtension.size());
+    return name;
+}
+
+fs::path withProjectExtension(const fs::path& path) {
+    fs::path result = path;
+    result += pathFromText(projectExtension);
+    return result;
+}
+
 LevelProject loadProject(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     // A directory opens as a stream too, and reading it fails with the stream's own text.

@@ -4,6 +4,7 @@
 #endif
 
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -239,6 +240,23 @@ LevelProject sampleProject(const TempDir& dir) {
     c.gg.randomSeed = 4294967295u;
     c.gg.signTexts = {{"Welcome", "to\\the"}, {"", "end"}};
     return project;
+}
+
+TEST(ProjectExtension, OnlyTheFileNamesExactTrailingExtensionIsStripped) {
+    const struct {
+        const char* path;
+        std::optional<std::string> stem;
+    } cases[] = {
+        {"dir/cave.videvodo.json", "cave"},
+        {"cave.videvodo.json.videvodo.json", "cave.videvodo.json"},
+        {".videvodo.json", ""},
+        {"dir/cave.VIDEVODO.json", std::nullopt},
+        {"cave.json", std::nullopt},
+        {"x.videvodo.json/cave", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(projectStem(c.path), c.stem) << c.path;
+    EXPECT_EQ(withProjectExtension("dir/cave"), std::filesystem::path("dir/cave.videvodo.json"));
+    EXPECT_EQ(projectStem(withProjectExtension("dir/cave.lev")), "cave.lev");
 }
 
 TEST(ProjectSave, WritesTheKnownTextExactly) {
