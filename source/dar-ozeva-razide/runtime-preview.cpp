@@ -1,5 +1,7 @@
 #include "runtime-preview.hpp"
 
+#include <utility>
+
 namespace zam {
 
 RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments) {
@@ -22,10 +24,8 @@ RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments) {
     return run;
 }
 
-SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
-    SDL_Texture* texture = createPictureTexture(renderer, picture);
-    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
-    return texture;
+TiledLayer createPreviewLayer(SDL_Renderer* renderer, const DecodedPicture& picture, int tileSize) {
+    return createPictureLayer(renderer, picture, tileSize, SDL_SCALEMODE_NEAREST);
 }
 
 void previewWithRuntime(EditorState& state, const std::filesystem::path& resourceRoot,
@@ -33,9 +33,9 @@ void previewWithRuntime(EditorState& state, const std::filesystem::path& resourc
     const auto picture = runGgPreview(state.core, resourceRoot, baseDirectory, loadedSpriteSizes(state.sprites),
                                       runRuntimeProcess);
     if (!picture) return;
-    SDL_Texture* texture = createPreviewTexture(state.renderer, *picture);
-    if (state.textures.ggPreview) SDL_DestroyTexture(state.textures.ggPreview);
-    state.textures.ggPreview = texture;
+    TiledLayer layer = createPreviewLayer(state.renderer, *picture, state.tileSize);
+    destroyTiledLayer(state.textures.ggPreview);
+    state.textures.ggPreview = std::move(layer);
     notePreviewShown(state.core);
 }
 
