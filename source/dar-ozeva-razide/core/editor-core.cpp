@@ -1,10 +1,14 @@
 #include "editor-core.hpp"
 
+#include "available-memory.hpp"
 #include "editor-title.hpp"
+#include "opening-memory.hpp"
+#include "project-file.hpp"
 
 namespace zam {
 
 EditorCore openEditorCore(const std::filesystem::path& projectPath) {
+    if (const auto needs = reckonOpening(loadProject(projectPath))) refuseBeyondMemory(*needs, availableMemory());
     EditorCore core;
     core.document = loadDocument(projectPath);
     markWholeOverlay(core.overlay, core.document.level);

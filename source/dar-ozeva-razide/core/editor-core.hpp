@@ -20,7 +20,8 @@ struct EditorCore {
     std::string title;  // the window title last composed by refreshTitle
 };
 
-// Loads the document, marks the whole overlay for its first upload, sets the start-up selections and
+// Refuses a level that needs more memory than the system has available (reckoned from its files'
+// headers, before any of them is read), then loads the document, marks the whole overlay for its first upload, sets the start-up selections and
 // composes the title "ready". The view is left unfitted: fitting needs the window size.
 EditorCore openEditorCore(const std::filesystem::path& projectPath);
 
