@@ -1,9 +1,11 @@
 // Building a large normal project: the attribute scan against a plain copy of the TGA's bytes.
 //
 //   zam-bench-build-level-bench [benchmark flags]
-//   zam-bench-build-level-bench --write-project <project path> <size>
-//       writes a painted size x size normal project (TGA, header-only JPEG, project file) and exits;
-//       bench/time-commands times the compiler on such projects.
+//   zam-bench-build-level-bench --write-project <project path> <width> [height]
+//       writes a painted width x height normal project (square without a height: TGA, header-only
+//       JPEG, project file) and exits; bench/time-commands times the compiler on such projects.
+//   zam-bench-build-level-bench --write-jpeg-header <path> <width> <height>
+//       writes a JPEG that has a frame header and no picture, for a claim of that size.
 
 #include <benchmark/benchmark.h>
 
@@ -41,16 +43,16 @@ zam::Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height) {
 
 // Level-like terrain: sky, a rolling ground line, land with brick and rock below, water pools,
 // repair pads; and 300 valid placements of every kind spread over the map.
-zam::CompiledLevel paintedLevel(std::uint16_t size) {
+zam::CompiledLevel paintedLevel(std::uint16_t width, std::uint16_t height) {
     zam::CompiledLevel level;
-    level.width = size;
-    level.height = size;
-    level.attributes.assign(std::size_t{size} * size, '\0');
-    for (std::size_t y = 0; y < size; ++y) {
-        for (std::size_t x = 0; x < size; ++x) {
-            const std::size_t ground = size / 3 + (x * 7 % 97) + (x / 64 % 5) * 11;
+    level.width = width;
+    level.height = height;
+    level.attributes.assign(std::size_t{width} * height, '\0');
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::size_t ground = height / 3 + (x * 7 % 97) + (x / 64 % 5) * 11;
             char index = 0;
-            if (y > ground + size / 2)
+            if (y > ground + height / 2)
                 index = 3;  // indestructible bedrock
             else if (y > ground + 40)
                 index = (x / 16 + y / 8) % 9 == 0 ? 2 : 1;  // land with brick seams
@@ -58,15 +60,15 @@ zam::CompiledLevel paintedLevel(std::uint16_t size) {
                 index = (x / 200) % 3 == 1 ? 12 : 1;  // water pools in the topsoil
             else if (y + 2 > ground && x % 300 < 24)
                 index = 4;  // repair pads on the surface
-            level.attributes[y * size + x] = index;
+            level.attributes[y * width + x] = index;
         }
     }
 
     // A 20 x 15 grid, one placement per cell of the grid: distinct cells for any size from 32 up.
     for (std::size_t i = 0; i < 300; ++i) {
         zam::Placement p;
-        p.x = static_cast<std::int32_t>((i % 20) * size / 20 + size / 40);
-        p.y = static_cast<std::int32_t>((i / 20) * size / 15 + size / 30);
+        p.x = static_cast<std::int32_t>((i % 20) * width / 20 + width / 40);
+        p.y = static_cast<std::int32_t>((i / 20) * height / 15 + height / 30);
         if (i < 64) {
             p.kind = 4;  // teleports 0..63, each leading to the next
             p.values = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i % 4),
@@ -121,7 +123,7 @@ struct BenchProject {
 };
 
 const BenchProject& paintedProject() {
-    static const BenchProject project("painted", paintedLevel(4096));
+    static const BenchProject project("painted", paintedLevel(4096, 4096));
     return project;
 }
 
@@ -230,15 +232,28 @@ BENCHMARK(BM_BuildAndWriteLevel)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--write-jpeg-header") {
+        try {
+            const int width = std::stoi(argv[3]);
+            const int height = std::stoi(argv[4]);
+            zam::writeFileBytes(argv[2], jpegHeaderOnly(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
+        } catch (const std::exception& error) {
+            std::cerr << "error: " << error.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (argc >= 2 && std::string(argv[1]) == "--write-project") {
-        if (argc != 4) {
-            std::cerr << "usage: " << argv[0] << " --write-project <project path> <size>\n";
+        if (argc != 4 && argc != 5) {
+            std::cerr << "usage: " << argv[0] << " --write-project <project path> <width> [height]\n";
             return 2;
         }
         try {
-            const int size = std::stoi(argv[3]);
-            if (size < 32 || size > 65535) throw std::runtime_error("size must be between 32 and 65535");
-            writeProject(argv[2], paintedLevel(static_cast<std::uint16_t>(size)));
+            const int width = std::stoi(argv[3]);
+            const int height = argc == 5 ? std::stoi(argv[4]) : width;
+            for (const int side : {width, height})
+                if (side < 32 || side > 65535) throw std::runtime_error("sides must be between 32 and 65535");
+            writeProject(argv[2], paintedLevel(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << "\n";
             return 1;

@@ -5,6 +5,8 @@
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "editor-state.hpp"
@@ -79,19 +81,18 @@ struct Frame {
         if (placements > 2) core.session.objects.selectedPlacement = 2;  // a gate
         core.session.view = {zoom, 12.0f, 12.0f};
 
-        textures.overlay = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, mapSide, mapSide);
-        textures.visual = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, mapSide, mapSide);
-        if (!textures.overlay || !textures.visual) throw std::runtime_error(SDL_GetError());
-        SDL_SetTextureBlendMode(textures.overlay, SDL_BLENDMODE_BLEND);
-        uploadOverlayTexels(textures.overlay, level, core.session.overlayOpacity, {0, 0, mapSide, mapSide});
-        const std::vector<std::uint8_t> picture(std::size_t{mapSide} * mapSide * 4, 0x80);
-        SDL_UpdateTexture(textures.visual, nullptr, picture.data(), mapSide * 4);
+        textures.overlay = createOverlayLayer(renderer, mapSide, mapSide, preferredTileSize);
+        uploadOverlayTiles(textures.overlay, level, core.session.overlayOpacity, {{0, 0, mapSide, mapSide}});
+        DecodedPicture picture{mapSide, mapSide, {}};
+        picture.pixels.reset(static_cast<unsigned char*>(std::malloc(std::size_t{mapSide} * mapSide * 4)));
+        std::memset(picture.pixels.get(), 0x80, std::size_t{mapSide} * mapSide * 4);
+        textures.visual = createPictureLayer(renderer, picture, preferredTileSize, SDL_SCALEMODE_LINEAR);
         sprites = createSpriteTextures(renderer, patternSprites());
     }
     ~Frame() {
         destroySpriteTextures(sprites);
-        SDL_DestroyTexture(textures.overlay);
-        SDL_DestroyTexture(textures.visual);
+        destroyTiledLayer(textures.overlay);
+        destroyTiledLayer(textures.visual);
         SDL_DestroyRenderer(renderer);
         SDL_DestroySurface(surface);
     }

@@ -12,21 +12,19 @@
 namespace zam {
 namespace {
 
-// A renderer drawing into a surface and a streaming overlay texture of a level's size.
+// A renderer drawing into a surface and the overlay's tiles for a level's size.
 struct UploadTarget {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    TiledLayer layer;
     CompiledLevel level;
     AttributeOverlay overlay;
 
     UploadTarget(int width, int height) {
         surface = SDL_CreateSurface(1280, 800, SDL_PIXELFORMAT_RGBA32);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width,
-                                               height)
-                           : nullptr;
-        if (!texture) throw std::runtime_error(SDL_GetError());
+        if (!renderer) throw std::runtime_error(SDL_GetError());
+        layer = createOverlayLayer(renderer, width, height, preferredTileSize);
         level.width = static_cast<std::uint16_t>(width);
         level.height = static_cast<std::uint16_t>(height);
         level.attributes.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), '\x01');
@@ -35,12 +33,13 @@ struct UploadTarget {
     }
 
     ~UploadTarget() {
-        SDL_DestroyTexture(texture);
+        destroyTiledLayer(layer);
         SDL_DestroyRenderer(renderer);
         SDL_DestroySurface(surface);
     }
 
-    void upload(const OverlayRect& rect) { uploadOverlayTexels(texture, level, 144, rect); }
+    void upload(const std::vector<OverlayRect>& parts) { uploadOverlayTiles(layer, level, 144, parts); }
+    void upload(const OverlayRect& rect) { upload(std::vector<OverlayRect>{rect}); }
 };
 
 // Arguments: map width, map height, brush size.
@@ -62,7 +61,7 @@ void BM_StampUploadChangedRect(benchmark::State& state) {
         const std::uint8_t index = static_cast<std::uint8_t>(1 + step % 30);
         const OverlayRect changed = stampBrush(target.level, centre, brush, index);
         markOverlayCells(target.overlay, changed);
-        target.upload(*takePendingUpload(target.overlay));
+        target.upload(takePendingUpload(target.overlay));
         ++step;
     }
     state.counters["bytes/stamp"] = static_cast<double>(brush * brush * 4);

@@ -17,17 +17,16 @@ void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextu
     const CompiledLevel& level = core.document.level;
     const EditorSession& session = core.session;
     const ScreenRect area = levelRect(session.view, level.width, level.height);
-    const SDL_FRect target{area.x, area.y, area.width, area.height};
-
-    SDL_Texture* picture = textures.visual;
-    if (isGgLevel(core) && textures.ggPreview) picture = textures.ggPreview;
-    if (session.showVisual && picture) SDL_RenderTexture(renderer, picture, nullptr, &target);
-    if (session.showAttributes && textures.overlay) SDL_RenderTexture(renderer, textures.overlay, nullptr, &target);
     const ScreenRect canvas{sidebarWidth, toolbarHeight, static_cast<float>(clip.w), static_cast<float>(clip.h)};
+
+    const TiledLayer* picture = &textures.visual;
+    if (isGgLevel(core) && textures.ggPreview.present()) picture = &textures.ggPreview;
+    if (session.showVisual) drawTiledLayer(renderer, *picture, area, canvas);
+    if (session.showAttributes) drawTiledLayer(renderer, textures.overlay, area, canvas);
     drawPlacements(renderer, core, sprites, canvas);
 
     outlineRect(renderer, area.x, area.y, area.width, area.height, {110, 120, 140});
-    if (textures.ggPreview && session.ggPreviewStale) {
+    if (textures.ggPreview.present() && session.ggPreviewStale) {
         drawText(renderer, area.x + 8, area.y + 8, "GG PREVIEW STALE - REGENERATE", {255, 210, 80});
     }
     SDL_SetRenderClipRect(renderer, nullptr);

@@ -20,11 +20,6 @@ constexpr int windowWidth = 1280;
 constexpr int windowHeight = 800;
 constexpr int minimumWindowHeight = 600;
 
-void destroyTexture(SDL_Texture*& texture) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = nullptr;
-}
-
 void createWindow(EditorState& state) {
     if (!SDL_Init(SDL_INIT_VIDEO)) throw sdlFailure();
     const std::string title(editorWindowTitle);
@@ -39,38 +34,21 @@ void createWindow(EditorState& state) {
     state.renderer = SDL_CreateRenderer(state.window, nullptr);
     if (!state.renderer) throw sdlFailure();
     SDL_SetRenderVSync(state.renderer, 1);
+    state.tileSize = rendererTileSize(state.renderer, state.tileSize);
 }
 
-void uploadPendingOverlay(SDL_Texture* texture, AttributeOverlay& overlay, const CompiledLevel& level, int opacity) {
-    const auto pending = takePendingUpload(overlay);
-    if (!pending || pending->empty()) return;
+void uploadPendingOverlay(const TiledLayer& layer, AttributeOverlay& overlay, const CompiledLevel& level, int opacity) {
+    const std::vector<OverlayRect> pending = takePendingUpload(overlay);
+    if (pending.empty()) return;
     try {
-        uploadOverlayTexels(texture, level, opacity, *pending);
+        uploadOverlayTiles(layer, level, opacity, pending);
     } catch (...) {
-        overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, *pending) : *pending;
+        for (const OverlayRect& part : pending) markOverlayCells(overlay, part);
         throw;
     }
 }
 
 }  // namespace
-
-void uploadOverlayTexels(SDL_Texture* texture, const CompiledLevel& level, int opacity, const OverlayRect& rect) {
-    forEachOverlayBand(level, opacity, rect, [&](const OverlayRect& band, const std::uint8_t* texels, int pitch) {
-        const SDL_Rect area{band.x, band.y, band.width, band.height};
-        if (!SDL_UpdateTexture(texture, &area, texels, pitch)) throw sdlFailure();
-    });
-}
-
-SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                             picture.width, picture.height);
-    if (!texture || !SDL_UpdateTexture(texture, nullptr, picture.pixels.get(), 4 * picture.width)) {
-        const std::runtime_error failure = sdlFailure();
-        if (texture) SDL_DestroyTexture(texture);
-        throw failure;
-    }
-    return texture;
-}
 
 void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
     // The project is built and its picture decoded on a second core while the window and the renderer
@@ -96,13 +74,11 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
         createWindow(state);
         const std::filesystem::path resourceRoot = findResourceRoot();
         loaded.get();
-        state.textures.overlay = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ABGR8888,
-                                                   SDL_TEXTUREACCESS_STREAMING, core.overlay.width, core.overlay.height);
-        if (!state.textures.overlay) throw sdlFailure();
-        SDL_SetTextureBlendMode(state.textures.overlay, SDL_BLENDMODE_BLEND);
+        state.textures.overlay =
+            createOverlayLayer(state.renderer, core.overlay.width, core.overlay.height, state.tileSize);
         uploadPendingOverlay(state.textures.overlay, core.overlay, core.document.level, core.session.overlayOpacity);
         if (const std::optional<DecodedPicture> picture = decoded.get()) {
-            state.textures.visual = createPictureTexture(state.renderer, *picture);
+            state.textures.visual = createPictureLayer(state.renderer, *picture, state.tileSize, SDL_SCALEMODE_LINEAR);
         }
         state.core = std::move(core);
         scanThemes(state.core, resourceRoot);
@@ -120,9 +96,9 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
 
 void shutdownEditor(EditorState& state) {
     destroySpriteTextures(state.sprites);
-    destroyTexture(state.textures.ggPreview);
-    destroyTexture(state.textures.overlay);
-    destroyTexture(state.textures.visual);
+    destroyTiledLayer(state.textures.ggPreview);
+    destroyTiledLayer(state.textures.overlay);
+    destroyTiledLayer(state.textures.visual);
     if (state.renderer) SDL_DestroyRenderer(state.renderer);
     state.renderer = nullptr;
     if (state.window) SDL_DestroyWindow(state.window);

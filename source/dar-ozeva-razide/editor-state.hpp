@@ -10,14 +10,15 @@
 #include "editor-core.hpp"
 #include "recovery-keeper.hpp"
 #include "sprite-textures.hpp"
+#include "tiled-layer.hpp"
 
 namespace zam {
 
-// The picture layers of the canvas; none of them is owned elsewhere.
+// The picture layers of the canvas, each in tiles; none of them is owned elsewhere.
 struct LayerTextures {
-    SDL_Texture* visual = nullptr;     // the visual JPEG; only for a normal level
-    SDL_Texture* overlay = nullptr;    // one texel per map cell, streamed
-    SDL_Texture* ggPreview = nullptr;  // the last GG preview picture
+    TiledLayer visual;     // the visual JPEG; only for a normal level
+    TiledLayer overlay;    // one texel per map cell
+    TiledLayer ggPreview;  // the last GG preview picture
 };
 
 // The editor for one run: the window-free core next to the SDL handles it is shown with. The handles
@@ -27,6 +28,9 @@ struct EditorState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     LayerTextures textures;
+    // The layers' tile side: set before openEditor to ask for smaller tiles; the renderer's texture limit
+    // may make it smaller still.
+    int tileSize = preferredTileSize;
     SpriteTextures sprites;
     std::string shownTitle;  // what the window shows, to set it only when it changes
     std::unique_ptr<RecoveryKeeper> recovery;  // none without a state folder or beside another editor
@@ -45,17 +49,11 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath);
 // Releases sprites, textures, renderer and window where present and shuts SDL down.
 void shutdownEditor(EditorState& state);
 
-// A static texture of decoded pixels; raises SDL's error text.
-SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const DecodedPicture& picture);
-
 // Shows the title that the core last composed, when the window does not show it yet.
 void showTitle(EditorState& state);
 
-// Uploads the overlay texels of `rect` to an overlay texture, band by band; raises SDL's error text.
-void uploadOverlayTexels(SDL_Texture* texture, const CompiledLevel& level, int opacity, const OverlayRect& rect);
-
-// Uploads the part of the overlay changed since the last upload; raises SDL's error text, keeping the
-// part pending for the next try.
+// Uploads the parts of the overlay changed since the last upload; raises SDL's error text, keeping the
+// parts pending for the next try.
 void uploadOverlay(EditorState& state);
 
 // Keyboard text input is on exactly while a text entry is open.

@@ -2,6 +2,8 @@
 
 #include "process-wait.hpp"
 
+#include <utility>
+
 namespace zam {
 
 RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) {
@@ -32,10 +34,8 @@ RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments, std::chr
     return run;
 }
 
-SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& picture) {
-    SDL_Texture* texture = createPictureTexture(renderer, picture);
-    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
-    return texture;
+TiledLayer createPreviewLayer(SDL_Renderer* renderer, const DecodedPicture& picture, int tileSize) {
+    return createPictureLayer(renderer, picture, tileSize, SDL_SCALEMODE_NEAREST);
 }
 
 void previewWithRuntime(EditorState& state, const std::filesystem::path& resourceRoot,
@@ -45,9 +45,9 @@ void previewWithRuntime(EditorState& state, const std::filesystem::path& resourc
                                           return runRuntimeProcess(arguments, timeLimit);
                                       });
     if (!picture) return;
-    SDL_Texture* texture = createPreviewTexture(state.renderer, *picture);
-    if (state.textures.ggPreview) SDL_DestroyTexture(state.textures.ggPreview);
-    state.textures.ggPreview = texture;
+    TiledLayer layer = createPreviewLayer(state.renderer, *picture, state.tileSize);
+    destroyTiledLayer(state.textures.ggPreview);
+    state.textures.ggPreview = std::move(layer);
     notePreviewShown(state.core);
 }
 

@@ -17,9 +17,9 @@ namespace zam {
 // events are pumped, ends it once `timeLimit` has passed, and releases the process.
 RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
 
-// A static texture of the picture, scaled nearest so the runtime's pixels stay sharp when stretched
-// over the level; raises SDL's error text.
-SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& picture);
+// The picture in static tiles, scaled nearest so the runtime's pixels stay sharp when stretched over
+// the level; raises SDL's error text.
+TiledLayer createPreviewLayer(SDL_Renderer* renderer, const DecodedPicture& picture, int tileSize);
 
 // The GG preview with the runtime found under resourceRoot or beside baseDirectory, run as a child
 // process given at most `timeLimit`; its picture replaces the previous preview texture. A failure

@@ -33,8 +33,8 @@ TEST(AttributeOverlay, BandsLayOutBytesRgbaRowByRow) {
     level.attributes[5] = 7;  // (2, 1) snow
     AttributeOverlay overlay;
     markWholeOverlay(overlay, level);
-    EXPECT_EQ(takePendingUpload(overlay), (OverlayRect{0, 0, 3, 2}));
-    EXPECT_EQ(takePendingUpload(overlay), std::nullopt);
+    EXPECT_EQ(takePendingUpload(overlay), (std::vector<OverlayRect>{{0, 0, 3, 2}}));
+    EXPECT_TRUE(takePendingUpload(overlay).empty());
     std::vector<OverlayRect> bands;
     std::vector<std::uint8_t> texels;
     forEachOverlayBand(level, 144, {0, 0, 3, 2}, [&](const OverlayRect& band, const std::uint8_t* data, int pitch) {
@@ -83,7 +83,7 @@ TEST(AttributeOverlay, MarkedPartsUploadedEqualAWholeUpload) {
     takePendingUpload(partial);
     test::OverlayTexture texture = test::wholeOverlay(level, 160);
     std::mt19937 random(11);
-    std::optional<OverlayRect> expectedPending;
+    std::vector<OverlayRect> expectedPending;
     for (int edit = 0; edit < 200; ++edit) {
         // Rectangles of every shape, some hanging over the map's edges.
         const OverlayRect rect{static_cast<int>(random() % 110) - 8, static_cast<int>(random() % 70) - 8,
@@ -96,16 +96,16 @@ TEST(AttributeOverlay, MarkedPartsUploadedEqualAWholeUpload) {
         EXPECT_GE(marked.y, 0);
         EXPECT_LE(marked.x + marked.width, 97);
         EXPECT_LE(marked.y + marked.height, 61);
-        if (!marked.empty()) expectedPending = expectedPending ? unite(*expectedPending, marked) : marked;
+        if (!marked.empty()) expectedPending.push_back(marked);
         // The window uploads after some events only; what is pending then accumulates.
         if (edit % 7 == 0) {
             EXPECT_EQ(partial.pendingUpload, expectedPending);
-            if (const auto pending = takePendingUpload(partial)) test::uploadBands(texture, level, 160, *pending);
-            expectedPending.reset();
+            for (const OverlayRect& part : takePendingUpload(partial)) test::uploadBands(texture, level, 160, part);
+            expectedPending.clear();
         }
     }
     EXPECT_EQ(partial.pendingUpload, expectedPending);
-    if (const auto pending = takePendingUpload(partial)) test::uploadBands(texture, level, 160, *pending);
+    for (const OverlayRect& part : takePendingUpload(partial)) test::uploadBands(texture, level, 160, part);
     EXPECT_EQ(texture.texels, test::wholeOverlay(level, 160).texels);
 }
 
@@ -117,7 +117,7 @@ TEST(AttributeOverlay, MarksOffTheMapMarkNothing) {
     for (const OverlayRect rect : {OverlayRect{10, 0, 5, 5}, OverlayRect{-5, -5, 5, 5}, OverlayRect{2, 2, 0, 4}}) {
         EXPECT_TRUE(markOverlayCells(overlay, rect).empty());
     }
-    EXPECT_EQ(takePendingUpload(overlay), std::nullopt);
+    EXPECT_TRUE(takePendingUpload(overlay).empty());
 }
 
 TEST(AttributeOverlay, UniteCoversBothAndIgnoresEmptyRects) {

@@ -72,8 +72,8 @@ inline OverlayTexture wholeOverlay(const CompiledLevel& level, int opacity) {
 
 // Uploads what the core marked since the last upload, as the window does after every event.
 inline void uploadPending(OverlayTexture& texture, EditorCore& core) {
-    if (const auto pending = takePendingUpload(core.overlay)) {
-        uploadBands(texture, core.document.level, core.session.overlayOpacity, *pending);
+    for (const OverlayRect& part : takePendingUpload(core.overlay)) {
+        uploadBands(texture, core.document.level, core.session.overlayOpacity, part);
     }
 }
 

@@ -56,7 +56,7 @@ TEST(TerrainPainting, AStampMarksOnlyItsCellsAndTheTextureThenShowsTheLevel) {
     const auto [x, y] = screenOf(core, 39, 2);
     const auto painted = paintAt(core, x, y, tallOutput);
     ASSERT_TRUE(painted);
-    EXPECT_EQ(core.overlay.pendingUpload, painted);
+    EXPECT_EQ(core.overlay.pendingUpload, std::vector<OverlayRect>{*painted});
     EXPECT_TRUE(test::showsLevel(texture, core));
     EXPECT_TRUE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - modified"));
@@ -151,7 +151,7 @@ TEST(TerrainPainting, OpacityStepRefillsTheOverlayAndBrushStepRetitles) {
     takePendingUpload(core.overlay);
     stepOpacity(core, 1);
     EXPECT_EQ(core.session.overlayOpacity, 160);
-    EXPECT_EQ(takePendingUpload(core.overlay), (OverlayRect{0, 0, 6, 5}));
+    EXPECT_EQ(takePendingUpload(core.overlay), (std::vector<OverlayRect>{{0, 0, 6, 5}}));
     EXPECT_EQ(test::shownTexel(core, 1, 0)[3], 160);
     EXPECT_EQ(test::shownTexel(core, 0, 0)[3], 0);
     stepBrush(core, -1);

@@ -66,19 +66,17 @@ protected:
 TEST_F(EditorWindowTest, StartUpShowsTheReadyTitleAndFitsTheLevel) {
     open(normalProject(test::encodeJpeg(320, 200)));
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - ready");
-    EXPECT_NE(state.textures.visual, nullptr);
-    EXPECT_NE(state.textures.overlay, nullptr);
-    EXPECT_EQ(state.textures.ggPreview, nullptr);
+    EXPECT_TRUE(state.textures.visual.present());
+    EXPECT_TRUE(state.textures.overlay.present());
+    EXPECT_FALSE(state.textures.ggPreview.present());
     int width = 0, height = 0;
     SDL_GetWindowMinimumSize(state.window, &width, &height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 600);
     EXPECT_TRUE(SDL_GetWindowFlags(state.window) & SDL_WINDOW_RESIZABLE);
     EXPECT_FALSE(SDL_GetWindowFlags(state.window) & SDL_WINDOW_HIDDEN);
-    float pictureWidth = 0, pictureHeight = 0;
-    ASSERT_TRUE(SDL_GetTextureSize(state.textures.visual, &pictureWidth, &pictureHeight));
-    EXPECT_EQ(pictureWidth, 320);
-    EXPECT_EQ(pictureHeight, 200);
+    EXPECT_EQ(state.textures.visual.grid.width, 320);
+    EXPECT_EQ(state.textures.visual.grid.height, 200);
     // 946 pixels of room across for 320 cells, 696 down for 200.
     EXPECT_FLOAT_EQ(state.core.session.view.zoom, 946.0f / 320.0f);
     EXPECT_FLOAT_EQ(state.core.session.view.panX, 12);
@@ -88,7 +86,7 @@ TEST_F(EditorWindowTest, StartUpShowsTheReadyTitleAndFitsTheLevel) {
 TEST_F(EditorWindowTest, GgLevelStartsWithoutPictureAndWithAStalePreview) {
     createGgProject(dir / "gg.videvodo.json", 64, 48, "the earth");
     open(dir / "gg.videvodo.json");
-    EXPECT_EQ(state.textures.visual, nullptr);
+    EXPECT_FALSE(state.textures.visual.present());
     EXPECT_TRUE(state.core.session.ggPreviewStale);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - gg.videvodo.json - Normal land - brush 9 px - ready");
 }

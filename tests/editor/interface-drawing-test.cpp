@@ -43,16 +43,13 @@ protected:
         for (int row = 4; row < 10; ++row)
             for (int column = 4; column < 10; ++column) core.document.level.attributes[row * 40 + column] = 1;
         core.session.view = {4.0f, 12.0f, 12.0f};  // level rectangle (322, 64, 160, 120)
-        textures.overlay = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 40, 30);
-        ASSERT_NE(textures.overlay, nullptr) << SDL_GetError();
-        SDL_SetTextureBlendMode(textures.overlay, SDL_BLENDMODE_BLEND);
+        textures.overlay = createOverlayLayer(renderer, 40, 30, preferredTileSize);
         setOpacity(144);
     }
 
     void TearDown() override {
         if (shot) SDL_DestroySurface(shot);
-        for (SDL_Texture* texture : {textures.overlay, textures.visual, textures.ggPreview})
-            if (texture) SDL_DestroyTexture(texture);
+        for (TiledLayer* layer : {&textures.overlay, &textures.visual, &textures.ggPreview}) destroyTiledLayer(*layer);
         destroySpriteTextures(sprites);
         SDL_DestroyRenderer(renderer);
         SDL_DestroySurface(target);
@@ -61,7 +58,11 @@ protected:
     void setOpacity(int opacity) {
         core.session.overlayOpacity = opacity;
         const CompiledLevel& level = core.document.level;
-        uploadOverlayTexels(textures.overlay, level, opacity, {0, 0, level.width, level.height});
+        uploadOverlayTiles(textures.overlay, level, opacity, {{0, 0, level.width, level.height}});
+    }
+
+    TiledLayer picture(const Bytes& jpeg) {
+        return createPictureLayer(renderer, decodeVisualPicture(jpeg), preferredTileSize, SDL_SCALEMODE_LINEAR);
     }
 
     void draw() {
@@ -148,7 +149,7 @@ TEST_F(InterfaceDrawingTest, OverlayAlphaIsTheOpacityAndTransparentCellsStayInvi
 }
 
 TEST_F(InterfaceDrawingTest, VisualPictureUnderTheOverlayAndItsToggle) {
-    textures.visual = createPictureTexture(renderer, decodeVisualPicture(test::encodeJpeg(40, 30, {200, 100, 50})));
+    textures.visual = picture(test::encodeJpeg(40, 30, {200, 100, 50}));
     draw();
     EXPECT_TRUE(near(pixel(330, 72), {200, 100, 50}, 6)) << pixel(330, 72);
     core.session.showVisual = false;
@@ -159,7 +160,7 @@ TEST_F(InterfaceDrawingTest, VisualPictureUnderTheOverlayAndItsToggle) {
 
 TEST_F(InterfaceDrawingTest, UndecodablePictureFails) {
     try {
-        createPictureTexture(renderer, decodeVisualPicture("not a picture"));
+        picture("not a picture");
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Could not decode visual JPEG");
@@ -175,7 +176,7 @@ TEST_F(InterfaceDrawingTest, GgLevelShowsItsPreviewAndTheStaleNoticeOnlyWithAPre
     EXPECT_EQ(countInRect(330, 72, 240, 8, notice), 0);
     EXPECT_EQ(pixel(279, 11), (Rgb3{38, 42, 52})) << "GG tab enabled, inactive";
 
-    textures.ggPreview = createPictureTexture(renderer, decodeVisualPicture(test::encodeJpeg(40, 30, {30, 160, 220})));
+    textures.ggPreview = picture(test::encodeJpeg(40, 30, {30, 160, 220}));
     draw();
     EXPECT_GT(countInRect(330, 72, 240, 8, notice), 0);
     EXPECT_TRUE(near(pixel(400, 170), {30, 160, 220}, 6)) << pixel(400, 170);

@@ -257,13 +257,15 @@ TEST_F(GgPreviewWindowTest, TheRuntimesPictureBecomesTheNearestScaledPreview) {
     openGg();
     installRuntime({});
     preview();
-    ASSERT_NE(state.textures.ggPreview, nullptr);
+    ASSERT_EQ(state.textures.ggPreview.tiles.size(), 1u);
+    EXPECT_EQ(state.textures.ggPreview.grid.width, 6);
+    EXPECT_EQ(state.textures.ggPreview.grid.height, 4);
     float width = 0, height = 0;
-    SDL_GetTextureSize(state.textures.ggPreview, &width, &height);
+    SDL_GetTextureSize(state.textures.ggPreview.tiles[0], &width, &height);
     EXPECT_EQ(width, 6);
     EXPECT_EQ(height, 4);
     SDL_ScaleMode scaleMode = SDL_SCALEMODE_LINEAR;
-    ASSERT_TRUE(SDL_GetTextureScaleMode(state.textures.ggPreview, &scaleMode));
+    ASSERT_TRUE(SDL_GetTextureScaleMode(state.textures.ggPreview.tiles[0], &scaleMode));
     EXPECT_EQ(scaleMode, SDL_SCALEMODE_NEAREST);
     EXPECT_EQ(recordedArguments(), runtimeArguments(runtime(), previewFiles(projectDirectory() / "cave.videvodo.json")));
     EXPECT_FALSE(state.core.session.ggPreviewStale);
@@ -279,8 +281,7 @@ TEST_F(GgPreviewWindowTest, TheRuntimesPictureBecomesTheNearestScaledPreview) {
     EXPECT_TRUE(state.core.session.ggPreviewStale);
     installRuntime({.pictureWidth = 3});
     preview();
-    SDL_GetTextureSize(state.textures.ggPreview, &width, &height);
-    EXPECT_EQ(width, 3);
+    EXPECT_EQ(state.textures.ggPreview.grid.width, 3);
     EXPECT_FALSE(state.core.session.ggPreviewStale);
 }
 
@@ -288,8 +289,8 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
     openGg();
     installRuntime({});
     preview();
-    SDL_Texture* const previous = state.textures.ggPreview;
-    ASSERT_NE(previous, nullptr);
+    const std::vector<SDL_Texture*> previous = state.textures.ggPreview.tiles;
+    ASSERT_FALSE(previous.empty());
     state.core.session.editorMode = EditorMode::GG;
     state.core.session.cursor.ggRow = 2;  // Repair density
     route(key(Key::Equals));      // any edit: the picture is stale
@@ -315,7 +316,7 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
         const std::string message = errorOf([&] { preview(); });
         EXPECT_TRUE(message.starts_with(c.message)) << c.name << ": " << message;
         EXPECT_EQ(fs::exists(arguments()), c.runs) << c.name;
-        EXPECT_EQ(state.textures.ggPreview, previous) << c.name;
+        EXPECT_EQ(state.textures.ggPreview.tiles, previous) << c.name;
         EXPECT_TRUE(state.core.session.ggPreviewStale) << c.name;
         EXPECT_EQ(state.core.document.level, before) << c.name;
         expectNoTemporaryFiles();
@@ -341,7 +342,7 @@ TEST_F(GgPreviewWindowTest, AThemeWithoutS1TgaStartsNoRuntime) {
     EXPECT_EQ(errorOf([&] { preview(); }),
               "Cannot preview: GG theme is missing s1.tga: " + (game / "ggstuff" / "the earth").string());
     EXPECT_FALSE(fs::exists(arguments()));
-    EXPECT_EQ(state.textures.ggPreview, nullptr);
+    EXPECT_FALSE(state.textures.ggPreview.present());
     expectNoTemporaryFiles();
 }
 
@@ -351,7 +352,7 @@ TEST_F(GgPreviewWindowTest, ANormalLevelHasNoPreview) {
     route(key(Key::P));
     preview();
     EXPECT_FALSE(fs::exists(arguments()));
-    EXPECT_EQ(state.textures.ggPreview, nullptr);
+    EXPECT_FALSE(state.textures.ggPreview.present());
 }
 
 }  // namespace

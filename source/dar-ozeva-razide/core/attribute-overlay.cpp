@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "attribute-palette.hpp"
@@ -36,7 +37,14 @@ OverlayRect clipToOverlay(const AttributeOverlay& overlay, OverlayRect rect) {
 
 void addPending(AttributeOverlay& overlay, OverlayRect rect) {
     if (rect.empty()) return;
-    overlay.pendingUpload = overlay.pendingUpload ? unite(*overlay.pendingUpload, rect) : rect;
+    std::vector<OverlayRect>& pending = overlay.pendingUpload;
+    if (pending.size() < maxPendingParts) {
+        pending.push_back(rect);
+        return;
+    }
+    OverlayRect all = rect;
+    for (const OverlayRect& part : pending) all = unite(all, part);
+    pending.assign(1, all);
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity)
 void markWholeOverlay(AttributeOverlay& overlay, const CompiledLevel& level) {
     overlay.width = level.width;
     overlay.height = level.height;
-    overlay.pendingUpload.reset();
+    overlay.pendingUpload.clear();
     addPending(overlay, {0, 0, overlay.width, overlay.height});
 }
 
@@ -71,10 +79,8 @@ OverlayRect markOverlayCells(AttributeOverlay& overlay, OverlayRect changed) {
     return rect;
 }
 
-std::optional<OverlayRect> takePendingUpload(AttributeOverlay& overlay) {
-    auto pending = overlay.pendingUpload;
-    overlay.pendingUpload.reset();
-    return pending;
+std::vector<OverlayRect> takePendingUpload(AttributeOverlay& overlay) {
+    return std::exchange(overlay.pendingUpload, {});
 }
 
 void forEachOverlayBand(const CompiledLevel& level, int opacity, const OverlayRect& rect, const OverlayBandTaker& take) {

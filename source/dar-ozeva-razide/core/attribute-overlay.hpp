@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <vector>
 
 #include "level-model.hpp"
 
@@ -31,10 +31,14 @@ OverlayRect unite(const OverlayRect& a, const OverlayRect& b);
 struct AttributeOverlay {
     int width = 0;
     int height = 0;
-    // The part changed since the texture was last updated; the window code uploads it and clears it
-    // (takePendingUpload).
-    std::optional<OverlayRect> pendingUpload;
+    // The parts changed since the textures were last updated, each clipped to the map; the window code
+    // uploads them and clears them (takePendingUpload). Kept apart rather than united, so an edit at
+    // two ends of a big map refreshes the two places only.
+    std::vector<OverlayRect> pendingUpload;
 };
+
+// Beyond this many pending parts they are united into one, which holds them all.
+inline constexpr std::size_t maxPendingParts = 4096;
 
 inline constexpr std::size_t overlayBytesPerTexel = 4;
 
@@ -49,8 +53,8 @@ void markWholeOverlay(AttributeOverlay& overlay, const CompiledLevel& level);
 // rectangle.
 OverlayRect markOverlayCells(AttributeOverlay& overlay, OverlayRect changed);
 
-// The pending rectangle, cleared.
-std::optional<OverlayRect> takePendingUpload(AttributeOverlay& overlay);
+// The pending parts, cleared.
+std::vector<OverlayRect> takePendingUpload(AttributeOverlay& overlay);
 
 // The texels of `rect` (inside the map) in bands of whole rows of about a mebibyte, each handed to
 // `take` with the band's rectangle and its pitch in bytes; one buffer serves every band. An exception

@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "attribute-image.hpp"
+#include "available-memory.hpp"
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
+#include "opening-memory.hpp"
 #include "project-file.hpp"
 #include "settings-fields.hpp"
 #include "path-text.hpp"
@@ -65,6 +67,7 @@ bool stepHistory(EditorCore& core, bool forward) {
 }  // namespace
 
 EditorCore openEditorCore(const std::filesystem::path& projectPath) {
+    if (const auto needs = reckonOpening(loadProject(projectPath))) refuseBeyondMemory(*needs, availableMemory());
     EditorCore core;
     core.document = loadDocument(projectPath);
     markWholeOverlay(core.overlay, core.document.level);

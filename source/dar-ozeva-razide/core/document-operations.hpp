@@ -6,8 +6,10 @@
 
 namespace zam {
 
-// Loads the document, marks the whole overlay for its first upload, sets the start-up selections and
-// composes the title "ready". The view is left unfitted: fitting needs the window size.
+// Refuses a level that needs more memory than the system has available (reckoned from its files'
+// headers, before any of them is read), then loads the document, marks the whole overlay for its first
+// upload, sets the start-up selections and composes the title "ready". The view is left unfitted: fitting
+// needs the window size.
 EditorCore openEditorCore(const std::filesystem::path& projectPath);
 
 // Called by every edit before it changes the document: opens a history step holding the document's
