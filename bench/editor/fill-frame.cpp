@@ -13,6 +13,7 @@
 #include "editor-state.hpp"
 #include "terrain-fill.hpp"
 #include "terrain-painting.hpp"
+#include "tiled-layer.hpp"
 
 namespace zam {
 namespace {
@@ -23,16 +24,14 @@ constexpr float output = 100000.0f;
 struct Canvas {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    TiledLayer overlay;
     EditorCore core;
 
     Canvas() {
         surface = SDL_CreateSurface(1280, 800, SDL_PIXELFORMAT_RGBA32);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, side, side)
-                           : nullptr;
-        if (!texture) throw std::runtime_error(SDL_GetError());
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (!renderer) throw std::runtime_error(SDL_GetError());
+        overlay = createOverlayLayer(renderer, side, side, preferredTileSize);
         CompiledLevel& level = core.document.level;
         level.config.mode = LevelMode::Gg;
         level.width = side;
@@ -46,17 +45,17 @@ struct Canvas {
     }
 
     ~Canvas() {
-        SDL_DestroyTexture(texture);
+        destroyTiledLayer(overlay);
         SDL_DestroyRenderer(renderer);
         SDL_DestroySurface(surface);
     }
 
     // What the window does after an event: upload what changed, then draw the canvas.
     void frame() {
-        if (const auto pending = takePendingUpload(core.overlay))
-            uploadOverlayTexels(texture, core.document.level, core.session.overlayOpacity, *pending);
-        const SDL_FRect target{310.0f, 52.0f, 970.0f, 720.0f};
-        SDL_RenderTexture(renderer, texture, nullptr, &target);
+        const auto pending = takePendingUpload(core.overlay);
+        if (!pending.empty()) uploadOverlayTiles(overlay, core.document.level, core.session.overlayOpacity, pending);
+        const ScreenRect canvas{310.0f, 52.0f, 970.0f, 720.0f};
+        drawTiledLayer(renderer, overlay, canvas, canvas);
         SDL_RenderPresent(renderer);
     }
 };

@@ -91,4 +91,11 @@ inline std::array<std::uint8_t, 4> shownTexel(const EditorCore& core, int column
     return texel;
 }
 
+// The pending overlay parts as one rectangle that holds them all (empty when none are pending).
+inline OverlayRect unitedPending(const AttributeOverlay& overlay) {
+    OverlayRect united{};
+    for (const OverlayRect& part : overlay.pendingUpload) united = unite(united, part);
+    return united;
+}
+
 }  // namespace zam::test

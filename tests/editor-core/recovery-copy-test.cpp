@@ -126,7 +126,7 @@ TEST(RecoveryCopy, EveryKindOfEditComesBackAndOneUndoLeadsToTheSavedState) {
         expectSameDocument(reopened.document, edited.document);
         EXPECT_TRUE(reopened.document.modified);
         EXPECT_TRUE(reopened.title.ends_with(" - recovered"));
-        EXPECT_EQ(reopened.overlay.pendingUpload->width, 40);
+        EXPECT_EQ(test::unitedPending(reopened.overlay).width, 40);
 
         ASSERT_TRUE(undo(reopened));
         expectSameDocument(reopened.document, saved);

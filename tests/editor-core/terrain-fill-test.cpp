@@ -209,7 +209,7 @@ TEST(TerrainFill, GFillsTheRegionAsOneEditThatUndoAndRedoTakeBackAndRepeat) {
     EXPECT_EQ(test::cellOf(core, 10, 5), 7);
     EXPECT_EQ(test::cellOf(core, 21, 11), 2);
     EXPECT_EQ(test::cellOf(core, 90, 70), 3);
-    EXPECT_EQ(core.overlay.pendingUpload, FillFixture::region);
+    EXPECT_EQ(test::unitedPending(core.overlay), FillFixture::region);
     EXPECT_TRUE(test::showsLevel(texture, core));
     const Bytes filled = core.document.level.attributes;
     ASSERT_EQ(core.document.undo.undoSteps.size(), 1u);
@@ -220,7 +220,7 @@ TEST(TerrainFill, GFillsTheRegionAsOneEditThatUndoAndRedoTakeBackAndRepeat) {
     EXPECT_FALSE(core.document.modified);
     EXPECT_TRUE(core.title.ends_with(" - ready"));
     EXPECT_EQ(core.document.undo.redoSteps.back().tiles.size(), 2u);
-    EXPECT_EQ(core.overlay.pendingUpload, (OverlayRect{0, 0, 64, 32}));
+    EXPECT_EQ(test::unitedPending(core.overlay), (OverlayRect{0, 0, 64, 32}));
     EXPECT_TRUE(test::showsLevel(texture, core));
 
     ASSERT_TRUE(redo(core));
@@ -240,7 +240,7 @@ TEST(TerrainFill, CtrlGReplacesTheIndexAcrossTheMapAsOneEdit) {
     EXPECT_EQ(test::cellOf(core, 10, 5), 7);
     EXPECT_EQ(test::cellOf(core, 90, 70), 7);
     EXPECT_EQ(test::cellOf(core, 0, 0), 2);
-    EXPECT_EQ(core.overlay.pendingUpload, (OverlayRect{10, 5, 81, 66}));
+    EXPECT_EQ(test::unitedPending(core.overlay), (OverlayRect{10, 5, 81, 66}));
     ASSERT_EQ(core.document.undo.undoSteps.size(), 1u);
     EXPECT_EQ(core.document.undo.undoSteps.back().tiles.size(), 3u);
     ASSERT_TRUE(undo(core));
@@ -270,7 +270,7 @@ TEST(TerrainFill, NothingHappensOffTheLevelInTheStatusBandOnTheSelectedAttribute
     EXPECT_TRUE(core.document.undo.undoSteps.empty());
     EXPECT_FALSE(core.document.modified);
     EXPECT_EQ(core.title, title);
-    EXPECT_FALSE(core.overlay.pendingUpload);
+    EXPECT_TRUE(core.overlay.pendingUpload.empty());
 }
 
 }  // namespace

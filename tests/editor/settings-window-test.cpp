@@ -327,11 +327,11 @@ TEST_F(GgPreviewWindowTest, ARuntimeThatHangsIsEndedAtTheTimeLimit) {
     openGg();
     installRuntime({});
     preview();
-    SDL_Texture* const previous = state.textures.ggPreview;
+    const std::vector<SDL_Texture*> previous = state.textures.ggPreview.tiles;
     // Ten minutes of sleep: were it not ended, the test would wait for it.
     installRuntime({.sleepSeconds = 600});
     EXPECT_EQ(errorOf([&] { preview(std::chrono::milliseconds(300)); }), "GG preview timed out");
-    EXPECT_EQ(state.textures.ggPreview, previous);
+    EXPECT_EQ(state.textures.ggPreview.tiles, previous);
     expectNoTemporaryFiles();
 }
 

@@ -1,5 +1,6 @@
 // The canvas layers in tiles, drawn with SDL's software renderer into a surface and compared with the
 // one texture per layer they stand in for, on small maps with a small tile size.
+#include "attribute-palette.hpp"
 #include "tiled-layer.hpp"
 
 #include <gtest/gtest.h>
