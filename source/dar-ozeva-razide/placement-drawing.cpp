@@ -1,6 +1,7 @@
 #include "placement-drawing.hpp"
 
 #include "draw-primitives.hpp"
+#include "placement-figures.hpp"
 #include "placement-geometry.hpp"
 #include "teleport-links.hpp"
 
@@ -8,8 +9,8 @@ namespace zam {
 
 namespace {
 
-constexpr Colour markerColour{255, 40, 210};
-constexpr Colour selectedMarkerColour{255, 230, 60};
+constexpr Colour unselectedMarker{markerColour.red, markerColour.green, markerColour.blue};
+constexpr Colour selectedMarker{selectedMarkerColour.red, selectedMarkerColour.green, selectedMarkerColour.blue};
 constexpr Colour selectionOutlineColour{255, 255, 255};
 constexpr Colour anchorColour{70, 225, 240};
 constexpr Colour objectPreviewColour{220, 80, 190};
@@ -94,7 +95,7 @@ void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const Sprite
         }
         const ScreenRect marker = markerRect(point, view.zoom);
         fillRect(renderer, marker.x, marker.y, marker.width, marker.height,
-                 isSelected ? selectedMarkerColour : markerColour);
+                 isSelected ? selectedMarker : unselectedMarker);
         if (!isSelected) continue;
         outlineRect(renderer, marker.x, marker.y, marker.width, marker.height, selectionOutlineColour);
         if (isGate(placement)) drawGateAnchor(renderer, placement, point);

@@ -1,0 +1,185 @@
+#include "level-picture.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "attribute-map-analysis.hpp"
+#include "compiled-level-file.hpp"
+#include "jpeg-decoding.hpp"
+#include "picture-scaling.hpp"
+#include "placement-figures.hpp"
+#include "png-encoding.hpp"
+#include "project-file.hpp"
+
+namespace zam {
+
+namespace {
+
+constexpr std::size_t pictureChannels = 4;
+constexpr std::size_t alphaChannel = 3;
+
+// The overlay is made first, straight into the picture: each pixel's colour already multiplied by
+// its alpha, the alpha in the spare byte. The visual picture is then put under it.
+using PremultipliedTexels = std::array<std::array<std::uint8_t, 4>, 256>;
+
+PremultipliedTexels premultipliedTexels(int opacity) {
+    PremultipliedTexels texels{};
+    for (std::size_t index = 0; index < paletteSize; ++index) {
+        const auto texel = overlayTexel(static_cast<std::uint8_t>(index), opacity);
+        for (std::size_t c = 0; c < 3; ++c)
+            texels[index][c] = static_cast<std::uint8_t>((texel[c] * texel[alphaChannel] + 127) / 255);
+        texels[index][alphaChannel] = texel[alphaChannel];
+    }
+    return texels;
+}
+
+std::uint8_t* pictureRow(LevelPicture& picture, std::uint32_t y) {
+    return picture.pixels.data() + std::size_t{y} * picture.width * pictureChannels;
+}
+
+// The overlay's cells, scaled to the picture as they arrive.
+struct OverlayDrawing {
+    LevelPicture& picture;
+    PictureOptions& options;
+    PremultipliedTexels texels{};
+    std::optional<RowScaler> scaler;
+    std::vector<std::uint8_t> row;
+};
+
+AttributeRowSink overlaySink(OverlayDrawing& drawing) {
+    return {
+        [&drawing](std::uint16_t width, std::uint16_t height) {
+            LevelPicture& picture = drawing.picture;
+            drawing.options.scale = pictureScale(drawing.options, width);
+            picture.width = pictureSide(width, drawing.options.scale);
+            picture.height = pictureSide(height, drawing.options.scale);
+            picture.pixels.assign(std::size_t{picture.width} * picture.height * pictureChannels, 0);
+            if (!drawing.options.layers.attributes || width == 0 || height == 0) return;
+            drawing.texels = premultipliedTexels(drawing.options.opacity);
+            drawing.row.resize(std::size_t{width} * pictureChannels);
+            drawing.scaler = makeRowScaler(static_cast<int>(pictureChannels), width, height, picture.width,
+                                           picture.height, [&picture](std::uint32_t y, const std::uint8_t* values) {
+                                               std::copy_n(values, std::size_t{picture.width} * pictureChannels,
+                                                           pictureRow(picture, y));
+                                           });
+        },
+        [&drawing](std::size_t y, std::string_view cells) {
+            if (!drawing.scaler) return;
+            std::uint8_t* out = drawing.row.data();
+            for (const char cell : cells) {
+                const auto& texel = drawing.texels[static_cast<std::uint8_t>(cell)];
+                std::copy(texel.begin(), texel.end(), out);
+                out += pictureChannels;
+            }
+            scaleRow(*drawing.scaler, static_cast<std::uint32_t>(y), drawing.row.data());
+        },
+    };
+}
+
+// Puts the picture row `under` (red, green, blue) beneath the overlay already in `row`.
+void putUnder(std::uint8_t* row, const std::uint8_t* under, std::size_t underStep, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, row += pictureChannels, under += underStep) {
+        const unsigned clear = 255u - row[alphaChannel];
+        for (std::size_t c = 0; c < 3; ++c)
+            row[c] = static_cast<std::uint8_t>(std::min(255u, (under[c] * clear + 127) / 255 + row[c]));
+    }
+}
+
+void drawVisual(LevelPicture& picture, const CompiledLevel& level, const PictureOptions& options) {
+    const bool hasVisual = options.layers.visual && level.config.mode == LevelMode::Normal &&
+                           !level.visualJpeg.empty() && level.width > 0 && level.height > 0;
+    if (!hasVisual) {
+        const std::array<std::uint8_t, 3> background{canvasBackground.red, canvasBackground.green, canvasBackground.blue};
+        for (std::uint32_t y = 0; y < picture.height; ++y) putUnder(pictureRow(picture, y), background.data(), 0, picture.width);
+        return;
+    }
+    const int denominator = jpegDenominatorFor(level.width, level.height, picture.width, picture.height);
+    std::optional<RowScaler> scaler;
+    decodeJpegRows(
+        level.visualJpeg, denominator,
+        [&](DecodedSize size) {
+            scaler = makeRowScaler(3, size.width, size.height, picture.width, picture.height,
+                                   [&picture](std::uint32_t y, const std::uint8_t* rgb) {
+                                       putUnder(pictureRow(picture, y), rgb, 3, picture.width);
+                                   });
+        },
+        [&](std::uint32_t y, const std::uint8_t* rgb) { scaleRow(*scaler, y, rgb); });
+}
+
+// Fills the pixels whose centres lie in the square of side `side` centred on (cx, cy).
+void fillSquare(LevelPicture& picture, float cx, float cy, float side, Rgb colour) {
+    const auto span = [](float from, float length, std::uint32_t limit) {
+        const double first = std::ceil(static_cast<double>(from) - 0.5);
+        const double end = std::ceil(static_cast<double>(from) + length - 0.5);
+        return std::pair<std::uint32_t, std::uint32_t>{
+            static_cast<std::uint32_t>(std::clamp(first, 0.0, static_cast<double>(limit))),
+            static_cast<std::uint32_t>(std::clamp(end, 0.0, static_cast<double>(limit)))};
+    };
+    const auto [left, right] = span(cx - side / 2.0f, side, picture.width);
+    const auto [top, bottom] = span(cy - side / 2.0f, side, picture.height);
+    for (std::uint32_t y = top; y < bottom; ++y) {
+        std::uint8_t* pixel = pictureRow(picture, y) + std::size_t{left} * pictureChannels;
+        for (std::uint32_t x = left; x < right; ++x, pixel += pictureChannels) {
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
+}
+
+void drawPlacements(LevelPicture& picture, const CompiledLevel& level, const PictureOptions& options) {
+    if (!options.layers.placements) return;
+    const auto zoom = static_cast<float>(options.scale);
+    for (const Placement& placement : level.placements)
+        fillSquare(picture, static_cast<float>(placement.x) * zoom, static_cast<float>(placement.y) * zoom,
+                   markerSide(zoom), markerColour);
+}
+
+bool isCompiledLevelPath(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return extension == ".lev";
+}
+
+}  // namespace
+
+std::uint32_t pictureSide(std::uint32_t levelSide, double scale) {
+    return static_cast<std::uint32_t>(std::max(1.0, std::round(levelSide * scale)));
+}
+
+double pictureScale(const PictureOptions& options, std::uint32_t levelWidth) {
+    if (options.width == 0) return options.scale;
+    if (levelWidth == 0 || options.width > largestPictureScale * levelWidth)
+        throw std::runtime_error("Picture width " + std::to_string(options.width) + " is more than 16 times the level's width " +
+                                 std::to_string(levelWidth));
+    return static_cast<double>(options.width) / levelWidth;
+}
+
+LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& requested) {
+    if (!(requested.scale > 0.0 && requested.scale <= largestPictureScale))
+        throw std::invalid_argument("Picture scale out of range");
+    // The scale is settled once the level's width is known.
+    PictureOptions options = requested;
+    LevelPicture picture;
+    OverlayDrawing overlay{picture, options, {}, std::nullopt, {}};
+    const AttributeRowSink sink = overlaySink(overlay);
+    const CompiledLevel level = isCompiledLevelPath(input) ? readLevelRows(input, sink)
+                                                           : buildLevelRows(loadProject(input), sink);
+    drawVisual(picture, level, options);
+    drawPlacements(picture, level, options);
+    return picture;
+}
+
+void writeLevelPicture(const LevelPicture& picture, const std::filesystem::path& output) {
+    writePngFile(output, {picture.width, picture.height, static_cast<int>(pictureChannels),
+                          [&picture](std::uint32_t y) {
+                              return picture.pixels.data() + std::size_t{y} * picture.width * pictureChannels;
+                          }});
+}
+
+}  // namespace zam
