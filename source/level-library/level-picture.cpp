@@ -42,10 +42,44 @@ std::uint8_t* pictureRow(LevelPicture& picture, std::uint32_t y) {
 }
 
 // The overlay's cells, scaled to the picture as they arrive.
+// A premultiplied texel as four 16-bit lanes (red lowest), so a shrinking overlay sums a cell with one
+// addition; 257 cells of 255 are the most a lane holds.
+using PackedTexels = std::array<std::uint64_t, 256>;
+constexpr std::size_t cellsPerPackedSum = 257;
+
+PackedTexels packedTexels(const PremultipliedTexels& texels) {
+    PackedTexels packed{};
+    for (std::size_t index = 0; index < packed.size(); ++index)
+        for (std::size_t c = 0; c < pictureChannels; ++c) packed[index] |= std::uint64_t{texels[index][c]} << (16 * c);
+    return packed;
+}
+
+void addPacked(std::uint64_t* sums, std::uint64_t packed) {
+    for (std::size_t c = 0; c < pictureChannels; ++c) sums[c] += (packed >> (16 * c)) & 0xFFFF;
+}
+
+// A row of cells summed over each output column's span straight into the scaler's row sums.
+void sumCells(RowScaler& scaler, const PackedTexels& packed, std::string_view cells) {
+    const auto* cell = reinterpret_cast<const std::uint8_t*>(cells.data());
+    std::uint64_t* sums = scaler.rowSums.data();
+    for (std::size_t o = 0; o < scaler.outputWidth; ++o, sums += pictureChannels) {
+        std::fill_n(sums, pictureChannels, 0);
+        std::uint32_t x = scaler.columns.first[o];
+        const std::uint32_t end = scaler.columns.end[o];
+        while (x < end) {
+            const std::uint32_t stop = std::min<std::uint32_t>(end, x + cellsPerPackedSum);
+            std::uint64_t lanes = 0;
+            for (; x < stop; ++x) lanes += packed[cell[x]];
+            addPacked(sums, lanes);
+        }
+    }
+}
+
 struct OverlayDrawing {
     LevelPicture& picture;
     PictureOptions& options;
     PremultipliedTexels texels{};
+    PackedTexels packed{};
     std::optional<RowScaler> scaler;
     std::vector<std::uint8_t> row;
 };
@@ -60,6 +94,7 @@ AttributeRowSink overlaySink(OverlayDrawing& drawing) {
             picture.pixels.assign(std::size_t{picture.width} * picture.height * pictureChannels, 0);
             if (!drawing.options.layers.attributes || width == 0 || height == 0) return;
             drawing.texels = premultipliedTexels(drawing.options.opacity);
+            drawing.packed = packedTexels(drawing.texels);
             drawing.row.resize(std::size_t{width} * pictureChannels);
             drawing.scaler = makeRowScaler(static_cast<int>(pictureChannels), width, height, picture.width,
                                            picture.height, [&picture](std::uint32_t y, const std::uint8_t* values) {
@@ -69,13 +104,19 @@ AttributeRowSink overlaySink(OverlayDrawing& drawing) {
         },
         [&drawing](std::size_t y, std::string_view cells) {
             if (!drawing.scaler) return;
+            RowScaler& scaler = *drawing.scaler;
+            if (scaler.sourceWidth > scaler.outputWidth && !scaler.sameSize) {
+                sumCells(scaler, drawing.packed, cells);
+                scaleSummedRow(scaler, static_cast<std::uint32_t>(y));
+                return;
+            }
             std::uint8_t* out = drawing.row.data();
             for (const char cell : cells) {
                 const auto& texel = drawing.texels[static_cast<std::uint8_t>(cell)];
                 std::copy(texel.begin(), texel.end(), out);
                 out += pictureChannels;
             }
-            scaleRow(*drawing.scaler, static_cast<std::uint32_t>(y), drawing.row.data());
+            scaleRow(scaler, static_cast<std::uint32_t>(y), drawing.row.data());
         },
     };
 }
@@ -166,7 +207,7 @@ LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureO
     // The scale is settled once the level's width is known.
     PictureOptions options = requested;
     LevelPicture picture;
-    OverlayDrawing overlay{picture, options, {}, std::nullopt, {}};
+    OverlayDrawing overlay{picture, options, {}, {}, std::nullopt, {}};
     const AttributeRowSink sink = overlaySink(overlay);
     const CompiledLevel level = isCompiledLevelPath(input) ? readLevelRows(input, sink)
                                                            : buildLevelRows(loadProject(input), sink);

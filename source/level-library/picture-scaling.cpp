@@ -72,23 +72,45 @@ void emitRow(RowScaler& scaler, std::uint32_t outputY) {
 
 }  // namespace
 
-void scaleRow(RowScaler& scaler, std::uint32_t y, const std::uint8_t* values) {
-    if (scaler.sameSize) {
-        scaler.emit(y, values);
-        return;
-    }
+namespace {
+
+// The output rows that source row `y` belongs to, from the first: one when shrinking, none or
+// several when growing.
+std::uint32_t firstOutputRow(const RowScaler& scaler, std::uint32_t y) {
     const AxisSpans& rows = scaler.rows;
-    // The output rows this source row belongs to: one when shrinking, none or several when growing.
-    auto o = static_cast<std::uint32_t>(std::upper_bound(rows.end.begin(), rows.end.end(), y) - rows.end.begin());
-    if (o >= rows.first.size() || rows.first[o] > y) return;
-    sumColumns(scaler, values);
-    for (; o < rows.first.size() && rows.first[o] <= y; ++o) {
+    return static_cast<std::uint32_t>(std::upper_bound(rows.end.begin(), rows.end.end(), y) - rows.end.begin());
+}
+
+bool feedsOutput(const RowScaler& scaler, std::uint32_t o, std::uint32_t y) {
+    return o < scaler.rows.first.size() && scaler.rows.first[o] <= y;
+}
+
+void addRowSums(RowScaler& scaler, std::uint32_t o, std::uint32_t y) {
+    const AxisSpans& rows = scaler.rows;
+    for (; feedsOutput(scaler, o, y); ++o) {
         if (rows.first[o] == y)
             scaler.sums = scaler.rowSums;
         else
             for (std::size_t i = 0; i < scaler.sums.size(); ++i) scaler.sums[i] += scaler.rowSums[i];
         if (rows.end[o] == y + 1) emitRow(scaler, o);
     }
+}
+
+}  // namespace
+
+void scaleRow(RowScaler& scaler, std::uint32_t y, const std::uint8_t* values) {
+    if (scaler.sameSize) {
+        scaler.emit(y, values);
+        return;
+    }
+    const std::uint32_t o = firstOutputRow(scaler, y);
+    if (!feedsOutput(scaler, o, y)) return;
+    sumColumns(scaler, values);
+    addRowSums(scaler, o, y);
+}
+
+void scaleSummedRow(RowScaler& scaler, std::uint32_t y) {
+    addRowSums(scaler, firstOutputRow(scaler, y), y);
 }
 
 }  // namespace zam

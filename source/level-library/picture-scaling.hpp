@@ -40,4 +40,8 @@ RowScaler makeRowScaler(int channels, std::uint32_t sourceWidth, std::uint32_t s
 // Takes source row `y` (sourceWidth x channels values); rows must come in order, each once.
 void scaleRow(RowScaler& scaler, std::uint32_t y, const std::uint8_t* values);
 
+// scaleRow for a caller that has summed source row `y` over each output column's span into `rowSums`
+// itself (outputWidth x channels sums), from values it never spells out as bytes.
+void scaleSummedRow(RowScaler& scaler, std::uint32_t y);
+
 }  // namespace zam
