@@ -15,10 +15,17 @@ ensure_windows_tools() {
 }
 
 # The renderer's zlib, libpng and libjpeg-turbo, which Debian packages for Linux only: cross-built once as
-# static libraries from the source packages of the very versions the Linux build uses (so both write the
-# same PNG bytes and decode the same JPEG pixels) into the cache. IMAGE_LIBS_MINGW_PREFIX names it.
+# static libraries from Debian's source packages of the upstream versions the Linux build uses (so both
+# write the same PNG bytes and decode the same JPEG pixels) into the cache. IMAGE_LIBS_MINGW_PREFIX names
+# it. Debian's own later revisions of an upstream version (security fixes) are taken as they come.
 image_libraries_source_versions() {
   dpkg-query -W -f='${source:Package}=${source:Version}\n' zlib1g-dev libpng-dev libjpeg62-turbo-dev
+}
+
+# A Debian version's upstream part: no epoch, no Debian revision.
+upstream_version() {
+  local version="${1#*:}"
+  echo "${version%%[+~-]*}"
 }
 
 ensure_image_libraries_mingw() {
@@ -26,38 +33,58 @@ ensure_image_libraries_mingw() {
   local sources
   mapfile -t sources < <(image_libraries_source_versions)
   local stamp
-  stamp="$(printf '%s\n' "${sources[@]}" | sed 's/^[^=]*=\([0-9]*:\)\{0,1\}//; s/[+~-].*//' | paste -sd-)"
+  local source names=() upstreams=()
+  for source in "${sources[@]}"; do
+    names+=("${source%%=*}")
+    upstreams+=("$(upstream_version "${source#*=}")")
+  done
+  stamp="$(IFS=-; echo "${upstreams[*]}")"
   IMAGE_LIBS_MINGW_PREFIX="$WINDOWS_CACHE_ROOT/image-libs-mingw-$stamp"
   [ -f "$IMAGE_LIBS_MINGW_PREFIX/.installed" ] && return 0
-  ensure_packages dpkg-dev cmake ninja-build make nasm g++-mingw-w64-x86-64-posix
+  ensure_packages dpkg-dev cmake ninja-build nasm g++-mingw-w64-x86-64-posix
   local work
   work="$(mktemp -d)"
   chmod 755 "$work"  # apt downloads as its own user
   mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial" "$work/src" "$work/prefix"
-  # The machine's own Debian entries, as source entries, so no mirror is named anywhere but in its configuration.
-  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$work/sources.list.d/source.sources"
+  # The machine's own main Debian entry (its suites, not the security archive's), as a source entry, so no
+  # mirror is named anywhere but in the machine's configuration.
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } !/security/ { sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+    /etc/apt/sources.list.d/debian.sources >"$work/sources.list.d/source.sources"
   local apt_private=(-o "Dir::Etc::sourcelist=$work/none.list" -o "Dir::Etc::sourceparts=$work/sources.list.d"
     -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache")
-  echo "building ${sources[*]} for Windows into $IMAGE_LIBS_MINGW_PREFIX"
+  echo "building ${names[*]} ${upstreams[*]} for Windows into $IMAGE_LIBS_MINGW_PREFIX"
   as_root apt-get "${apt_private[@]}" update -qq
-  (cd "$work/src" && as_root apt-get "${apt_private[@]}" source -qq "${sources[@]}" >/dev/null)
+  (cd "$work/src" && as_root apt-get "${apt_private[@]}" source -qq "${names[@]}" >/dev/null 2>&1)
+  local i dsc
+  for i in "${!names[@]}"; do
+    dsc="$(ls "$work/src/${names[$i]}_"*.dsc 2>/dev/null | head -n 1)"
+    [ -n "$dsc" ] || { echo "no Debian source package ${names[$i]}" >&2; return 1; }
+    dsc="$(basename "$dsc" .dsc)"
+    [ "$(upstream_version "${dsc#*_}")" = "${upstreams[$i]}" ] ||
+      { echo "Debian's source of ${names[$i]} is $dsc, not upstream ${upstreams[$i]} as the Linux build" >&2; return 1; }
+  done
   local prefix="$work/prefix" toolchain="$WINDOWS_TOOLCHAIN"
   local zlib png jpeg
   zlib="$(find "$work/src" -maxdepth 1 -type d -name 'zlib-*' | head -n 1)"
   png="$(find "$work/src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)"
   jpeg="$(find "$work/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)"
-  make -C "$zlib" -f win32/Makefile.gcc PREFIX=x86_64-w64-mingw32- CC=x86_64-w64-mingw32-gcc-posix libz.a >/dev/null
-  mkdir -p "$prefix/include" "$prefix/lib"
+  # Debian's zlib source keeps none of the Windows makefiles; the library is its top folder's C files.
+  mkdir -p "$prefix/include" "$prefix/lib" "$work/zlib-build"
+  local file
+  for file in "$zlib"/*.c; do
+    x86_64-w64-mingw32-gcc-posix -O2 -c "$file" -o "$work/zlib-build/$(basename "$file" .c).o"
+  done
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libz.a" "$work/zlib-build/"*.o
   cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
-  cp "$zlib/libz.a" "$prefix/lib/"
   local common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
   cmake -S "$png" -B "$work/png-build" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null
   cmake --build "$work/png-build" --parallel "$(nproc)" >/dev/null
   cmake --install "$work/png-build" >/dev/null
+  # libjpeg-turbo takes a relative library folder as relative to its source: it is given the whole path.
   cmake -S "$jpeg" -B "$work/jpeg-build" "${common[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm >/dev/null
+    -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm -DCMAKE_INSTALL_LIBDIR="$prefix/lib" >/dev/null
   cmake --build "$work/jpeg-build" --parallel "$(nproc)" >/dev/null
   cmake --install "$work/jpeg-build" >/dev/null
   # The stamp is written last, so an interrupted install is never taken for a finished one.
