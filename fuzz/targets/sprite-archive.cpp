@@ -1,4 +1,4 @@
-// The editor's sprite archive reader: any bytes either fail with its one message or give sprites
+// The sprite archive reader: any bytes either fail with its one message or give sprites
 // whose pixels fill their sizes exactly.
 #include <stdexcept>
 #include <string>
@@ -30,6 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& team : style)
             for (const PixelBlock& frame : team) checkBlock(frame);
     for (const PixelBlock& gate : archive.gates) checkBlock(gate);
-    spriteSizes(archive);
     return 0;
 }

@@ -3,10 +3,12 @@
 #include <SDL3/SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "decoded-picture.hpp"
 #include "editor-core.hpp"
+#include "recovery-keeper.hpp"
 #include "sprite-textures.hpp"
 
 namespace zam {
@@ -27,6 +29,7 @@ struct EditorState {
     LayerTextures textures;
     SpriteTextures sprites;
     std::string shownTitle;  // what the window shows, to set it only when it changes
+    std::unique_ptr<RecoveryKeeper> recovery;  // none without a state folder or beside another editor
 
     EditorState() = default;
     EditorState(const EditorState&) = delete;

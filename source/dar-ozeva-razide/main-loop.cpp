@@ -4,7 +4,8 @@
 #include <string>
 
 #include "editor-title.hpp"
-#include "event-routing.hpp"
+#include "event-routing-window.hpp"
+#include "input-event-window.hpp"
 #include "interface-drawing.hpp"
 
 namespace zam {
@@ -28,6 +29,20 @@ bool routeAndReport(EditorState& state, const InputEvent& event) {
     }
 }
 
+namespace {
+
+// The next event, or none once the recovery copy's next step is due.
+bool waitForEvent(EditorState& state, SDL_Event& event) {
+    if (state.recovery) {
+        if (const auto wait = recoveryWait(*state.recovery, state.core.document, RecoveryClock::now())) {
+            return SDL_WaitEventTimeout(&event, static_cast<Sint32>(wait->count()));
+        }
+    }
+    return SDL_WaitEvent(&event);
+}
+
+}  // namespace
+
 int runMainLoop(EditorState& state) {
     bool frameDue = true;  // the first frame
     while (state.core.session.running) {
@@ -35,13 +50,17 @@ int runMainLoop(EditorState& state) {
         SDL_Event event;
         // With a frame due, only what already waits joins the batch; otherwise the batch starts with the
         // next event, however long that takes.
-        bool pending = frameDue ? SDL_PollEvent(&event) : SDL_WaitEvent(&event);
+        bool pending = frameDue ? SDL_PollEvent(&event) : waitForEvent(state, event);
         for (; pending; pending = SDL_PollEvent(&event)) {
             const InputEvent input = describeEvent(event);
             if (asksForFrame(input)) frameDue = true;
             if (!admitToBatch(batch, input)) continue;
             if (routeAndReport(state, input)) frameDue = true;
             if (!state.core.session.running) break;
+        }
+        if (state.recovery) {
+            keepRecoveryCopy(*state.recovery, state.core, RecoveryClock::now());
+            showTitle(state);
         }
         if (frameDue || !state.core.session.running) drawFrame(state);
         frameDue = false;

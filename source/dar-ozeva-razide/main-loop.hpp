@@ -22,7 +22,8 @@ bool routeAndReport(EditorState& state, const InputEvent& event);
 // Waits for events and routes them until the editor is closed. A frame is drawn first, after every
 // batch of events that performed something or that the window system sent to have the window drawn
 // again, and once more after the batch that closed the editor; with nothing happening it neither draws
-// nor presents. Returns 0.
+// nor presents. After every batch, and when the recovery copy's next step is due, the recovery keeper
+// has its turn. Returns 0.
 int runMainLoop(EditorState& state);
 
 }  // namespace zam

@@ -3,7 +3,7 @@
 #include "draw-primitives.hpp"
 #include "placement-figures.hpp"
 #include "placement-geometry.hpp"
-#include "teleport-links.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 
@@ -22,10 +22,6 @@ constexpr float objectPreviewLeft = 17.0f;
 constexpr float objectPreviewTop = 16.0f;
 constexpr std::size_t turretTool = 0;
 constexpr std::size_t gateTool = 1;
-
-bool isTurret(const Placement& placement) {
-    return placement.kind == static_cast<std::uint8_t>(PlacementKind::Turret);
-}
 
 const SpriteTexture& turretSprite(const SpriteTextures& sprites, const TurretSpriteKey& key) {
     return sprites.turrets[static_cast<std::size_t>(key.style)][static_cast<std::size_t>(key.team)]
@@ -53,7 +49,7 @@ const SpriteTexture* placementSprite(const Placement& placement, const SpriteTex
 // The anchor runs along the gate's facing: across for right and left, down otherwise.
 void drawGateAnchor(SDL_Renderer* renderer, const Placement& gate, ScreenPoint p) {
     setDrawColour(renderer, anchorColour);
-    const int facing = gate.values[3];
+    const int facing = gate.values[gateSlot::facing];
     if (facing == 0 || facing == 2) {
         SDL_RenderLine(renderer, p.x - anchorHalfLength, p.y, p.x + anchorHalfLength, p.y);
     } else {

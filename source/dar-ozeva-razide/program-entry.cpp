@@ -12,6 +12,7 @@
 #include "launcher.hpp"
 #include "main-loop.hpp"
 #include "path-text.hpp"
+#include "recovery-offer.hpp"
 
 namespace zam {
 
@@ -22,7 +23,9 @@ int runEditor(const std::filesystem::path& projectPath) {
     openEditor(state, projectPath);
     int status = 0;
     try {
+        offerRecovery(state);
         status = runMainLoop(state);
+        if (state.recovery) finishRecovery(*state.recovery, state.core.document);
     } catch (...) {
         shutdownEditor(state);
         throw;

@@ -12,10 +12,6 @@ void forEachSprite(SpriteTextures& sprites, Visit visit) {
     for (SpriteTexture& gate : sprites.gates) visit(gate);
 }
 
-SpriteSize sizeOf(const SpriteTexture& sprite) {
-    return {sprite.width, sprite.height};
-}
-
 }  // namespace
 
 SpriteTexture createSpriteTexture(SDL_Renderer* renderer, const PixelBlock& pixels) {
@@ -53,12 +49,7 @@ void destroySpriteTextures(SpriteTextures& sprites) {
 }
 
 SpriteSizes loadedSpriteSizes(const SpriteTextures& sprites) {
-    SpriteSizes sizes;
-    for (std::size_t style = 0; style < sizes.turret.size(); ++style)
-        for (std::size_t team = 0; team < sizes.turret[style].size(); ++team)
-            sizes.turret[style][team] = sizeOf(sprites.turrets[style][team][0]);
-    for (std::size_t gate = 0; gate < sizes.gate.size(); ++gate) sizes.gate[gate] = sizeOf(sprites.gates[gate]);
-    return sizes;
+    return spriteSizes(sprites);
 }
 
 }  // namespace zam

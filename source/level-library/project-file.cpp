@@ -221,6 +221,8 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
     return text;
 }
 
+LevelProject projectFromJson(const Json& root, const fs::path& path);
+
 }  // namespace
 
 LevelProject loadProject(const fs::path& path) {
@@ -230,7 +232,16 @@ LevelProject loadProject(const fs::path& path) {
     if (!in || fs::is_directory(path, notChecked)) throw std::runtime_error("Could not open project " + pathText(path));
     Json root;
     in >> root;
+    return projectFromJson(root, path);
+}
 
+LevelProject parseProject(std::string_view text, const fs::path& path) {
+    return projectFromJson(Json::parse(text), path);
+}
+
+namespace {
+
+LevelProject projectFromJson(const Json& root, const fs::path& path) {
     const std::string format = stringMember(root, "format", "");
     const bool supportedVersion = versionIsOne(root);
     if (format != projectFormat || !supportedVersion)
@@ -278,6 +289,8 @@ LevelProject loadProject(const fs::path& path) {
     gg.signTexts = signTextsMember(ggJson);
     return project;
 }
+
+}  // namespace
 
 std::string projectJson(const LevelProject& project, const fs::path& target) {
     const LevelConfig& config = project.config;

@@ -12,6 +12,9 @@ inline constexpr std::string_view projectExtension = ".videvodo.json";
 
 LevelProject loadProject(const std::filesystem::path& path);
 
+// The project held by the text of a project file at `path`, with loadProject's checks and defaults.
+LevelProject parseProject(std::string_view text, const std::filesystem::path& path);
+
 // The exact text saveProject stores: members sorted, two-space indent, trailing newline.
 std::string projectJson(const LevelProject& project, const std::filesystem::path& target);
 

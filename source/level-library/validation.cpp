@@ -8,13 +8,13 @@
 
 #include "legacy-text.hpp"
 #include "path-text.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 namespace {
 
 constexpr std::size_t wideFieldCapacity = 128;
 constexpr std::size_t signFieldCapacity = 16;
-constexpr int teleportNumbers = 64;
 constexpr int maxWallSegments = 16;
 
 void addError(Diagnostics& findings, std::string message) {
@@ -28,28 +28,6 @@ void addWarning(Diagnostics& findings, std::string message) {
 // Follows symbolic links; a missing file is an answer, any other status failure is raised.
 bool isExistingRegularFile(const std::filesystem::path& path) {
     return !path.empty() && std::filesystem::is_regular_file(std::filesystem::status(path));
-}
-
-bool turretValuesValid(const Placement& placement) {
-    const auto& v = placement.values;
-    return v[0] <= 6 && v[1] <= 15 && v[2] <= 3 && v[3] <= 32;
-}
-
-bool gateValuesValid(const Placement& placement) {
-    const auto& v = placement.values;
-    return v[0] <= 4 && v[1] <= 1 && v[2] <= 3 && v[3] <= 3 && v[4] <= 1;
-}
-
-bool objectValuesValid(const Placement& placement) {
-    const auto& v = placement.values;
-    switch (static_cast<ObjectType>(v[0])) {
-    case ObjectType::SmokeGenerator: return v[1] <= 7 && v[2] <= 3 && v[3] <= 3;
-    case ObjectType::FlameGenerator: return true;
-    case ObjectType::Mine: return v[1] <= 7;
-    case ObjectType::BaseBuilding: return v[1] <= 3;
-    case ObjectType::WaterCreator: return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -108,7 +86,7 @@ Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
         addError(findings, "Custom parallax in GG levels is intentionally unsupported");
 
     std::unordered_set<std::uint32_t> occupied;
-    std::array<bool, teleportNumbers> teleportUsed{};
+    std::array<bool, teleportNumberCount> teleportUsed{};
     int wallSegments = 0;
     for (const Placement& placement : level.placements) {
         if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height) {
@@ -120,33 +98,35 @@ Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
         if (!occupied.insert(cell).second)
             addError(findings, "Multiple placements overlap at (" + std::to_string(placement.x) + ", " +
                                    std::to_string(placement.y) + ")");
-        const auto& v = placement.values;
         switch (static_cast<PlacementKind>(placement.kind)) {
         case PlacementKind::Turret:
-            if (!turretValuesValid(placement))
+            if (!slotsWithinLimits(placement))
                 addError(findings, "Turret placement has an out-of-range style, armor, team, or direction");
             break;
         case PlacementKind::Gate:
-            if (!gateValuesValid(placement))
+            if (!slotsWithinLimits(placement))
                 addError(findings, "Gate placement has an out-of-range style, pair, team, facing, or mirror value");
-            wallSegments += v[1] != 0 ? 2 : 1;
+            wallSegments += placement.values[gateSlot::linkedPair] != 0 ? 2 : 1;
             break;
         case PlacementKind::Object:
-            if (!objectValuesValid(placement))
+            if (!slotsWithinLimits(placement))
                 addError(findings, "Object placement has an out-of-range type-specific value");
             break;
         case PlacementKind::StartingPlace:
-            if (v[0] > 3) addError(findings, "Starting place has an invalid team");
+            if (!slotsWithinLimits(placement)) addError(findings, "Starting place has an invalid team");
             break;
-        case PlacementKind::Teleport:
-            if (v[0] >= teleportNumbers || v[1] > 3) {
+        case PlacementKind::Teleport: {
+            // The target is checked below, once every number is known.
+            const std::uint8_t number = placement.values[teleportSlot::number];
+            if (!slotWithinLimit(placement, teleportSlot::number) || !slotWithinLimit(placement, teleportSlot::team)) {
                 addError(findings, "Teleport has an invalid number or team");
-            } else if (teleportUsed[v[0]]) {
-                addError(findings, "Teleport number " + std::to_string(v[0] + 1) + " is used more than once");
+            } else if (teleportUsed[number]) {
+                addError(findings, "Teleport number " + std::to_string(number + 1) + " is used more than once");
             } else {
-                teleportUsed[v[0]] = true;
+                teleportUsed[number] = true;
             }
             break;
+        }
         default: addError(findings, "Placement has an unknown runtime type"); break;
         }
     }
@@ -155,13 +135,12 @@ Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
 
     bool hasStartingPlace = false;
     for (const Placement& placement : level.placements) {
-        const auto kind = static_cast<PlacementKind>(placement.kind);
-        if (kind == PlacementKind::StartingPlace) hasStartingPlace = true;
-        if (kind != PlacementKind::Teleport) continue;
-        const int target = placement.values[2];
-        if (target >= teleportNumbers || !teleportUsed[target])
-            addError(findings, "Teleport " + std::to_string(placement.values[0] + 1) + " targets missing teleport " +
-                                   std::to_string(target + 1));
+        if (placement.kind == static_cast<std::uint8_t>(PlacementKind::StartingPlace)) hasStartingPlace = true;
+        if (!isTeleport(placement)) continue;
+        const int target = placement.values[teleportSlot::target];
+        if (target >= teleportNumberCount || !teleportUsed[target])
+            addError(findings, "Teleport " + std::to_string(placement.values[teleportSlot::number] + 1) +
+                                   " targets missing teleport " + std::to_string(target + 1));
     }
     if (!hasStartingPlace) addWarning(findings, "Level contains no authored starting places");
     return findings;

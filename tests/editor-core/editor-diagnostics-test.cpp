@@ -150,6 +150,28 @@ TEST(EditorDiagnostics, SpritesCrossingTheMapEdge) {
     }
 }
 
+// The sizes the check takes from an archive: the first frame of each turret style and team, both gates.
+TEST(EditorDiagnostics, SpriteSizesOfAnArchive) {
+    const auto entry = [](Bytes& archive, std::uint8_t type, std::uint16_t graphic, std::uint16_t width,
+                          std::uint16_t height) {
+        appendGraphicEntry(archive, type, graphic, width, height, Bytes(std::size_t{width} * height * 3, '\x40'));
+    };
+    Bytes archive;
+    entry(archive, 0, 58, 6, 3);
+    entry(archive, 1, 59, 3, 6);
+    entry(archive, 9, 13500, 4, 5);
+    entry(archive, 9, 12031, 5, 4);
+    const SpriteSizes sizes = spriteSizes(readSpriteArchive(archive));
+    EXPECT_EQ(sizes.turret[0][3].width, 4.0f);
+    EXPECT_EQ(sizes.turret[0][3].height, 5.0f);
+    EXPECT_EQ(sizes.turret[6][0].width, 0.0f);  // only frame 31 of the laser is loaded
+    EXPECT_EQ(sizes.gate[0].width, 6.0f);
+    EXPECT_EQ(sizes.gate[1].height, 6.0f);
+
+    entry(archive, 0, 59, 7, 0);  // an entry of no size empties its slot
+    EXPECT_EQ(spriteSizes(readSpriteArchive(archive)).gate[1].width, 0.0f);
+}
+
 TEST(EditorDiagnostics, NegativeCoordinatesAreWrittenWithTheirSign) {
     SpriteSizes sprites;
     sprites.turret[0][0] = {4.0f, 4.0f};

@@ -2,7 +2,8 @@
 
 #include "editor-fixture.hpp"
 #include "editor-title.hpp"
-#include "selection-labels.hpp"
+#include "object-palette.hpp"
+#include "settings-fields.hpp"
 #include "truncate-text.hpp"
 
 namespace zam {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "selection-labels.hpp"
+#include "settings-fields.hpp"
 #include "sidebar-rows.hpp"
 #include "test-support.hpp"
 #include "toolbar.hpp"

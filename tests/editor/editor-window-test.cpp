@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "dummy-video.hpp"
-#include "document-boxes.hpp"
+#include "document-operations-window.hpp"
 #include "editor-state.hpp"
-#include "event-routing.hpp"
+#include "event-routing-window.hpp"
 #include "input-events.hpp"
 #include "main-loop.hpp"
 #include "project-creation.hpp"
-#include "selection-labels.hpp"
+#include "settings-fields.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -49,7 +49,7 @@ protected:
     InputEvent at(InputKind kind, int column, int row) const {
         const ViewTransform& view = state.core.session.view;
         const ScreenPoint corner = mapToScreen(view, column, row);
-        return mouse(kind, SDL_BUTTON_LEFT, corner.x + view.zoom / 2, corner.y + view.zoom / 2);
+        return mouse(kind, MouseButton::Left, corner.x + view.zoom / 2, corner.y + view.zoom / 2);
     }
 
     std::uint8_t cell(int column, int row) const {
@@ -117,7 +117,7 @@ TEST_F(EditorWindowTest, StrokeIsOneUndoStepAndUndoRedoFollowIt) {
     routeEvent(state, at(InputKind::MouseButtonDown, 10, 10));
     routeEvent(state, at(InputKind::MouseMotion, 20, 10));
     routeEvent(state, at(InputKind::MouseMotion, 30, 10));
-    routeEvent(state, mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0));
+    routeEvent(state, mouse(InputKind::MouseButtonUp, MouseButton::Left, 0, 0));
     for (int column : {6, 10, 14, 20, 30, 34}) EXPECT_EQ(cell(column, 10), 1) << column;
     EXPECT_EQ(cell(25, 10), 0) << "gaps between motion events stay unpainted";
     EXPECT_EQ(cell(10, 15), 0);
@@ -128,12 +128,12 @@ TEST_F(EditorWindowTest, StrokeIsOneUndoStepAndUndoRedoFollowIt) {
     routeEvent(state, at(InputKind::MouseMotion, 40, 20));
     EXPECT_EQ(cell(40, 20), 0) << "motion after the release paints nothing";
 
-    routeEvent(state, key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL));
+    routeEvent(state, key(Key::Z, ctrl));
     EXPECT_EQ(cell(10, 10), 0);
     EXPECT_FALSE(state.core.document.modified);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - ready");
 
-    routeEvent(state, key(SDL_SCANCODE_Y, SDL_KMOD_LCTRL));
+    routeEvent(state, key(Key::Y, ctrl));
     EXPECT_EQ(cell(10, 10), 1);
     EXPECT_TRUE(state.core.document.modified);
 }
@@ -141,8 +141,8 @@ TEST_F(EditorWindowTest, StrokeIsOneUndoStepAndUndoRedoFollowIt) {
 TEST_F(EditorWindowTest, PressBesideTheLevelOrInTheStatusBandStartsNoStroke) {
     open(normalProject(test::encodeJpeg(64, 40)));
     const ScreenPoint beyond = mapToScreen(state.core.session.view, 64, 10);
-    routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, beyond.x + 5, beyond.y));
-    routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 400, 790));
+    routeEvent(state, mouse(InputKind::MouseButtonDown, MouseButton::Left, beyond.x + 5, beyond.y));
+    routeEvent(state, mouse(InputKind::MouseButtonDown, MouseButton::Left, 400, 790));
     EXPECT_FALSE(state.core.session.gestures.painting);
     EXPECT_TRUE(state.core.document.undo.undoSteps.empty());
     EXPECT_FALSE(state.core.document.modified);
@@ -151,11 +151,11 @@ TEST_F(EditorWindowTest, PressBesideTheLevelOrInTheStatusBandStartsNoStroke) {
 TEST_F(EditorWindowTest, FailedSaveIsReportedAndEditingGoesOn) {
     open(normalProject(test::encodeJpeg(64, 40)));
     routeEvent(state, at(InputKind::MouseButtonDown, 10, 10));
-    routeEvent(state, mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0));
+    routeEvent(state, mouse(InputKind::MouseButtonUp, MouseButton::Left, 0, 0));
     // A directory where the attribute TGA belongs cannot be replaced by a file.
     fs::remove(dir / "cave-attributes.tga");
     fs::create_directory(dir / "cave-attributes.tga");
-    routeAndReport(state, key(SDL_SCANCODE_S, SDL_KMOD_LCTRL));
+    routeAndReport(state, key(Key::S, ctrl));
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 9 px - operation failed");
     EXPECT_TRUE(state.core.document.modified);
 
@@ -178,7 +178,7 @@ TEST_F(EditorWindowTest, ExportStopsWhenTheValidationBoxCannotBeShown) {
 TEST_F(EditorWindowTest, CloseAnswers) {
     open(normalProject(test::encodeJpeg(64, 40)));
     routeEvent(state, at(InputKind::MouseButtonDown, 10, 10));
-    routeEvent(state, mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0));
+    routeEvent(state, mouse(InputKind::MouseButtonUp, MouseButton::Left, 0, 0));
 
     applyCloseAnswer(state, static_cast<int>(CloseAnswer::Cancel));
     EXPECT_TRUE(state.core.session.running);
@@ -197,7 +197,7 @@ TEST_F(EditorWindowTest, CloseAnswers) {
 
 TEST_F(EditorWindowTest, DiscardEndsAndAnUnmodifiedLevelClosesWithoutAsking) {
     open(normalProject(test::encodeJpeg(64, 40)));
-    routeEvent(state, key(SDL_SCANCODE_ESCAPE));
+    routeEvent(state, key(Key::Escape));
     EXPECT_FALSE(state.core.session.running);
 
     state.core.session.running = true;
@@ -209,23 +209,23 @@ TEST_F(EditorWindowTest, DiscardEndsAndAnUnmodifiedLevelClosesWithoutAsking) {
 TEST_F(EditorWindowTest, ModesBrushAndOpacity) {
     open(normalProject(test::encodeJpeg(64, 40)));
     state.core.session.cursor.sidebarScroll = 100;
-    routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 200, 20));  // the Rules tab
+    routeEvent(state, mouse(InputKind::MouseButtonDown, MouseButton::Left, 200, 20));  // the Rules tab
     EXPECT_EQ(state.core.session.editorMode, EditorMode::Rules);
     EXPECT_FLOAT_EQ(state.core.session.cursor.sidebarScroll, 0);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - " + std::string(ruleRowLabel(0)) +
                                  " - brush 9 px - ready");
-    routeEvent(state, key(SDL_SCANCODE_TAB));
+    routeEvent(state, key(Key::Tab));
     EXPECT_EQ(state.core.session.editorMode, EditorMode::Terrain) << "no GG tab in a normal level";
 
-    routeEvent(state, key(SDL_SCANCODE_RIGHTBRACKET));
+    routeEvent(state, key(Key::RightBracket));
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Normal land - brush 11 px - ready");
-    routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 100, 66 + 24 * 2));
+    routeEvent(state, mouse(InputKind::MouseButtonDown, MouseButton::Left, 100, 66 + 24 * 2));
     EXPECT_EQ(state.core.session.selectedAttribute, 2);
     EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - Brick wall - brush 11 px - ready");
 
-    routeEvent(state, key(SDL_SCANCODE_EQUALS));
+    routeEvent(state, key(Key::Equals));
     EXPECT_EQ(state.core.session.overlayOpacity, 160);
-    routeEvent(state, mouse(InputKind::MouseButtonDown, SDL_BUTTON_LEFT, 1000, 20));  // "Opacity +"
+    routeEvent(state, mouse(InputKind::MouseButtonDown, MouseButton::Left, 1000, 20));  // "Opacity +"
     EXPECT_EQ(state.core.session.overlayOpacity, 176);
 }
 
@@ -240,18 +240,18 @@ TEST_F(EditorWindowTest, DeletingAndDraggingAPlacementAreOneUndoStepEach) {
 
     session.gestures.dragging = true;
     for (int column = 6; column <= 15; ++column) routeEvent(state, at(InputKind::MouseMotion, column, 5));
-    routeEvent(state, mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0));
+    routeEvent(state, mouse(InputKind::MouseButtonUp, MouseButton::Left, 0, 0));
     EXPECT_EQ(placements[0].x, 15);
     EXPECT_EQ(state.core.document.undo.undoSteps.size(), 1u);
     EXPECT_FALSE(session.gestures.dragging);
 
-    routeEvent(state, key(SDL_SCANCODE_DELETE));
+    routeEvent(state, key(Key::Delete));
     ASSERT_EQ(placements.size(), 1u);
     EXPECT_EQ(placements[0].values[0], 1);
     EXPECT_FALSE(session.objects.selectedPlacement);
     EXPECT_EQ(state.core.document.undo.undoSteps.size(), 2u);
 
-    routeEvent(state, key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL));
+    routeEvent(state, key(Key::Z, ctrl));
     ASSERT_EQ(placements.size(), 2u);
     EXPECT_EQ(placements[0].x, 15);
 }
@@ -288,42 +288,18 @@ TEST_F(EditorWindowTest, RoutingReportsWhetherThePictureMayHaveChanged) {
     };
     const Case cases[] = {
         {"motion without a gesture", motion(300, 300, 1, 1), false},
-        {"a key without a meaning", key(SDL_SCANCODE_K), false},
+        {"a key without a meaning", key(Key::K), false},
         {"a wheel over the status band", wheel(400, 790, 1), false},
         {"a press on the canvas paints", at(InputKind::MouseButtonDown, 10, 10), true},
         {"motion while painting", at(InputKind::MouseMotion, 20, 10), true},
-        {"the release ends the stroke", mouse(InputKind::MouseButtonUp, SDL_BUTTON_LEFT, 0, 0), true},
+        {"the release ends the stroke", mouse(InputKind::MouseButtonUp, MouseButton::Left, 0, 0), true},
         {"motion after the release", at(InputKind::MouseMotion, 30, 10), false},
-        {"Tab changes the mode", key(SDL_SCANCODE_TAB), true},
-        {"the brush size changes", key(SDL_SCANCODE_RIGHTBRACKET), true},
-        {"undo", key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL), true},
+        {"Tab changes the mode", key(Key::Tab), true},
+        {"the brush size changes", key(Key::RightBracket), true},
+        {"undo", key(Key::Z, ctrl), true},
         {"a wheel over the canvas zooms", wheel(600, 400, 1), true},
     };
     for (const Case& c : cases) EXPECT_EQ(routeEvent(state, c.event), c.performed) << c.name;
-}
-
-TEST(InputEventTest, WindowSystemEventsThatNeedANewFrame) {
-    struct Case {
-        SDL_EventType type;
-        bool asks;
-    };
-    const Case cases[] = {
-        {SDL_EVENT_WINDOW_EXPOSED, true},         {SDL_EVENT_WINDOW_SHOWN, true},
-        {SDL_EVENT_WINDOW_RESIZED, true},         {SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, true},
-        {SDL_EVENT_WINDOW_FOCUS_GAINED, true},    {SDL_EVENT_WINDOW_FOCUS_LOST, true},
-        {SDL_EVENT_WINDOW_RESTORED, true},        {SDL_EVENT_RENDER_TARGETS_RESET, true},
-        {SDL_EVENT_RENDER_DEVICE_RESET, true},    {SDL_EVENT_WINDOW_CLOSE_REQUESTED, false},
-        {SDL_EVENT_QUIT, false},                  {SDL_EVENT_MOUSE_MOTION, false},
-        {SDL_EVENT_KEY_UP, false},                {SDL_EVENT_CLIPBOARD_UPDATE, false},
-    };
-    for (const Case& c : cases) {
-        SDL_Event event{};
-        event.type = c.type;
-        EXPECT_EQ(asksForFrame(describeEvent(event)), c.asks) << c.type;
-    }
-    SDL_Event close{};
-    close.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED;
-    EXPECT_EQ(describeEvent(close).kind, InputKind::CloseRequested);
 }
 
 TEST(EventBatchTest, OnlyTheFirstCloseRequestOfABatchIsRouted) {

@@ -7,13 +7,13 @@
 
 #include "dummy-video.hpp"
 #include "editor-state.hpp"
-#include "event-routing.hpp"
+#include "event-routing-window.hpp"
+#include "gg-preview-window.hpp"
 #include "gg-preview.hpp"
 #include "gg-themes.hpp"
 #include "input-events.hpp"
 #include "project-creation.hpp"
-#include "runtime-preview.hpp"
-#include "settings-commands.hpp"
+#include "settings-steps-window.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -55,7 +55,7 @@ protected:
 
     void route(const InputEvent& event) { routeEvent(state, event); }
 
-    void pressSidebarRow(float rowTop) { route(press(SDL_BUTTON_LEFT, 100, rowTop + 10)); }
+    void pressSidebarRow(float rowTop) { route(press(MouseButton::Left, 100, rowTop + 10)); }
 
     bool titleEndsWith(std::string_view status) const {
         return std::string_view(SDL_GetWindowTitle(state.window)).ends_with(" - " + std::string(status));
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(SettingsWindowTest, RuleRowsAreSelectedByClickAndSteppedByKeysAndButtons) {
     openNormal();
-    route(press(SDL_BUTTON_LEFT, 200, 20));  // the Rules tab
+    route(press(MouseButton::Left, 200, 20));  // the Rules tab
     ASSERT_EQ(state.core.session.editorMode, EditorMode::Rules);
     pressSidebarRow(66 + 40 * 4);  // Civilians, 10 in a new project
     EXPECT_TRUE(std::string_view(SDL_GetWindowTitle(state.window)).ends_with(" - Civilians - brush 9 px - ready"));
@@ -84,12 +84,12 @@ TEST_F(SettingsWindowTest, RuleRowsAreSelectedByClickAndSteppedByKeysAndButtons)
         const char* status;
     };
     const Step steps[] = {
-        {key(SDL_SCANCODE_EQUALS), 11, "modified"},
-        {key(SDL_SCANCODE_UP), 12, "modified"},
-        {press(SDL_BUTTON_LEFT, 900, 20), 11, "modified"},  // "Value -"
-        {key(SDL_SCANCODE_DOWN), 10, "ready"},              // back at the saved value
-        {key(SDL_SCANCODE_MINUS), 9, "modified"},
-        {press(SDL_BUTTON_LEFT, 980, 20), 10, "ready"},  // "Value +"
+        {key(Key::Equals), 11, "modified"},
+        {key(Key::Up), 12, "modified"},
+        {press(MouseButton::Left, 900, 20), 11, "modified"},  // "Value -"
+        {key(Key::Down), 10, "ready"},              // back at the saved value
+        {key(Key::Minus), 9, "modified"},
+        {press(MouseButton::Left, 980, 20), 10, "ready"},  // "Value +"
     };
     for (const Step& step : steps) {
         route(step.event);
@@ -99,38 +99,38 @@ TEST_F(SettingsWindowTest, RuleRowsAreSelectedByClickAndSteppedByKeysAndButtons)
     EXPECT_EQ(undoDepth(), 6u);
 
     pressSidebarRow(66 + 40 * 9);  // Disable running water
-    route(key(SDL_SCANCODE_MINUS));
+    route(key(Key::Minus));
     EXPECT_TRUE(state.core.document.level.config.rules.disableRunningWater);
-    route(key(SDL_SCANCODE_MINUS));
+    route(key(Key::Minus));
     EXPECT_FALSE(state.core.document.level.config.rules.disableRunningWater);
     EXPECT_FALSE(state.core.document.modified);
 }
 
 TEST_F(SettingsWindowTest, TheTextEntryTakesTypingWithTextInputOnOnlyWhileItIsOpen) {
     openNormal();
-    route(press(SDL_BUTTON_LEFT, 200, 20));  // the Rules tab
+    route(press(MouseButton::Left, 200, 20));  // the Rules tab
     const std::string saved = state.core.document.level.config.maker;
     EXPECT_FALSE(textInputOn());
 
-    route(key(SDL_SCANCODE_RETURN));  // on the maker row
+    route(key(Key::Return));  // on the maker row
     ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::Maker);
     EXPECT_EQ(state.core.session.textEntry.buffer, saved);
     EXPECT_TRUE(textInputOn());
 
     // While the entry is open the toolbar and the keys of normal editing do nothing.
-    route(press(SDL_BUTTON_LEFT, 10, 20));
-    route(key(SDL_SCANCODE_TAB));
+    route(press(MouseButton::Left, 10, 20));
+    route(key(Key::Tab));
     EXPECT_EQ(state.core.session.editorMode, EditorMode::Rules);
 
-    for (int i = 0; i < 20; ++i) route(key(SDL_SCANCODE_BACKSPACE));
+    for (int i = 0; i < 20; ++i) route(key(Key::Backspace));
     route(typed("Ann "));
     route(typed("\xC3\xA9"));  // one character of two bytes
-    route(key(SDL_SCANCODE_BACKSPACE));
+    route(key(Key::Backspace));
     route(typed("Ozeva"));
     route(typed(std::string(119, 'x')));  // 128 characters would be one too many: refused whole
     EXPECT_EQ(state.core.session.textEntry.buffer, "Ann Ozeva");
 
-    route(key(SDL_SCANCODE_KP_ENTER));
+    route(key(Key::KeypadEnter));
     EXPECT_EQ(state.core.session.textEntry.kind, TextEntryKind::None);
     EXPECT_FALSE(textInputOn());
     EXPECT_EQ(state.core.document.level.config.maker, "Ann Ozeva");
@@ -139,10 +139,10 @@ TEST_F(SettingsWindowTest, TheTextEntryTakesTypingWithTextInputOnOnlyWhileItIsOp
 
     // Escape stores nothing; the second row's entry is the email's.
     pressSidebarRow(66 + 40);
-    route(press(SDL_BUTTON_LEFT, 900, 20));  // "Edit"
+    route(press(MouseButton::Left, 900, 20));  // "Edit"
     ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::Email);
     route(typed("ann@example.org"));
-    route(key(SDL_SCANCODE_ESCAPE));
+    route(key(Key::Escape));
     EXPECT_EQ(state.core.session.textEntry.kind, TextEntryKind::None);
     EXPECT_FALSE(textInputOn());
     EXPECT_EQ(state.core.document.level.config.email, "");
@@ -155,41 +155,41 @@ TEST_F(SettingsWindowTest, GgRowsStepThemesAndSignRecords) {
     fs::create_directories(game / "ggstuff" / "zeta");
     openGg();
     EXPECT_EQ(state.core.ggThemes, (std::vector<std::string>{"alpha", "the earth", "zeta"}));
-    route(key(SDL_SCANCODE_TAB));
-    route(key(SDL_SCANCODE_TAB));
-    route(key(SDL_SCANCODE_TAB));
+    route(key(Key::Tab));
+    route(key(Key::Tab));
+    route(key(Key::Tab));
     ASSERT_EQ(state.core.session.editorMode, EditorMode::GG);
 
     pressSidebarRow(112);  // Theme
-    route(key(SDL_SCANCODE_EQUALS));
+    route(key(Key::Equals));
     EXPECT_EQ(state.core.document.level.config.gg.theme, "zeta");
-    route(key(SDL_SCANCODE_EQUALS));
+    route(key(Key::Equals));
     EXPECT_EQ(state.core.document.level.config.gg.theme, "alpha") << "wraps around";
 
     pressSidebarRow(112 + 48 * 6);  // Sign records
-    route(key(SDL_SCANCODE_UP));
-    route(key(SDL_SCANCODE_UP));
+    route(key(Key::Up));
+    route(key(Key::Up));
     ASSERT_EQ(state.core.document.level.config.gg.signTexts.size(), 2u);
     pressSidebarRow(112 + 48 * 10);  // sign 2, line 2
-    route(key(SDL_SCANCODE_RETURN));
+    route(key(Key::Return));
     ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::SignSecondLine);
     EXPECT_TRUE(textInputOn());
     route(typed("Exit"));
     route(typed("0123456789AB"));  // 16 characters: refused whole
-    route(key(SDL_SCANCODE_RETURN));
+    route(key(Key::Return));
     EXPECT_EQ(state.core.document.level.config.gg.signTexts[1].second, "Exit");
 
-    route(key(SDL_SCANCODE_MINUS));  // "Edit" on a sign line opens the entry again
-    route(key(SDL_SCANCODE_ESCAPE));
+    route(key(Key::Minus));  // "Edit" on a sign line opens the entry again
+    route(key(Key::Escape));
     pressSidebarRow(112 + 48 * 6);
-    route(key(SDL_SCANCODE_DOWN));
+    route(key(Key::Down));
     EXPECT_EQ(state.core.document.level.config.gg.signTexts.size(), 1u);
     EXPECT_EQ(state.core.session.cursor.ggRow, 6u);
 }
 
 TEST_F(SettingsWindowTest, CtrlNNamesANewThemeThatBecomesTheLevels) {
     openGg();
-    route(key(SDL_SCANCODE_N, SDL_KMOD_LCTRL));
+    route(key(Key::N, ctrl));
     ASSERT_EQ(state.core.session.textEntry.kind, TextEntryKind::ThemeName);
     EXPECT_TRUE(textInputOn());
     route(typed("my cave-2!"));
@@ -201,7 +201,7 @@ TEST_F(SettingsWindowTest, CtrlNNamesANewThemeThatBecomesTheLevels) {
     EXPECT_EQ(state.core.session.textEntry.kind, TextEntryKind::None);
     EXPECT_FALSE(textInputOn());
 
-    route(key(SDL_SCANCODE_Z, SDL_KMOD_LCTRL));
+    route(key(Key::Z, ctrl));
     EXPECT_EQ(state.core.document.level.config.gg.theme, "the earth");
     EXPECT_TRUE(fs::is_directory(game / "ggstuff" / "mycave2"));
 }
@@ -267,11 +267,11 @@ TEST_F(GgPreviewWindowTest, TheRuntimesPictureBecomesTheNearestScaledPreview) {
     expectNoTemporaryFiles();
 
     // An edit makes the picture stale; the next preview replaces it.
-    route(key(SDL_SCANCODE_TAB));
-    route(key(SDL_SCANCODE_TAB));
-    route(key(SDL_SCANCODE_TAB));
-    route(press(SDL_BUTTON_LEFT, 100, 112 + 48 * 2 + 10));  // Repair density
-    route(key(SDL_SCANCODE_EQUALS));
+    route(key(Key::Tab));
+    route(key(Key::Tab));
+    route(key(Key::Tab));
+    route(press(MouseButton::Left, 100, 112 + 48 * 2 + 10));  // Repair density
+    route(key(Key::Equals));
     EXPECT_TRUE(state.core.session.ggPreviewStale);
     installRuntime({.pictureWidth = 3});
     preview();
@@ -288,7 +288,7 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
     ASSERT_NE(previous, nullptr);
     state.core.session.editorMode = EditorMode::GG;
     state.core.session.cursor.ggRow = 2;  // Repair density
-    route(key(SDL_SCANCODE_EQUALS));      // any edit: the picture is stale
+    route(key(Key::Equals));      // any edit: the picture is stale
     ASSERT_TRUE(state.core.session.ggPreviewStale);
 
     struct Case {
@@ -332,7 +332,7 @@ TEST_F(GgPreviewWindowTest, AThemeWithoutS1TgaStartsNoRuntime) {
 TEST_F(GgPreviewWindowTest, ANormalLevelHasNoPreview) {
     openNormal();
     installRuntime({});
-    route(key(SDL_SCANCODE_P));
+    route(key(Key::P));
     preview();
     EXPECT_FALSE(fs::exists(arguments()));
     EXPECT_EQ(state.textures.ggPreview, nullptr);

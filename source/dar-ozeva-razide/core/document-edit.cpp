@@ -14,6 +14,7 @@ EditStep gestureStep(bool& undoPointTaken, std::string_view status) {
 
 void finishEdit(EditorCore& core, const EditStep& step) {
     EditorDocument& document = core.document;
+    ++document.revision;
     const bool set = step.modified == ModifiedRule::Set;
     document.modified = set || differsFromSaved(document);
     if (step.retitles) refreshTitle(core, set ? step.status : neutralStatus(core));

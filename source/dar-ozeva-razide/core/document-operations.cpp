@@ -6,7 +6,7 @@
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
 #include "project-file.hpp"
-#include "selection-labels.hpp"
+#include "settings-fields.hpp"
 #include "path-text.hpp"
 
 namespace zam {
@@ -31,6 +31,7 @@ void attachParts(EditorDocument& document, DocumentParts parts) {
 void settleRestoredState(EditorCore& core, bool knownSaved, const std::vector<OverlayRect>& changedCells) {
     EditorDocument& document = core.document;
     CompiledLevel& level = document.level;
+    ++document.revision;
     followParallaxRule(document);
 
     EditorSession& session = core.session;

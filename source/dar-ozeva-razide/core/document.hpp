@@ -38,6 +38,8 @@ struct EditorDocument {
     // preceded by `captureCells` for its rectangle while the edit's undo point is the newest.
     UndoStorage undo;
     SharedBytes parallaxCopy;  // kept while parallax is switched off; null means no bytes
+    // Counts the edits, undos and redos, so a watcher can tell that the document changed since it looked.
+    std::uint64_t revision = 0;
 };
 
 // The bytes of a shared picture; empty for null.

@@ -1,10 +1,10 @@
 #include "editor-diagnostics.hpp"
 
-#include <algorithm>
-#include <array>
 #include <string>
+#include <utility>
 
 #include "attribute-palette.hpp"
+#include "placement-slots.hpp"
 #include "validation.hpp"
 #include "path-text.hpp"
 
@@ -22,13 +22,12 @@ bool hasSignMarkers(const CompiledLevel& level) {
 
 // The sprite the canvas draws for a turret or gate, with a vertical gate's sides exchanged.
 SpriteSize spriteFor(const Placement& placement, const SpriteSizes& sprites) {
-    if (placement.kind == static_cast<std::uint8_t>(PlacementKind::Turret)) {
-        const std::size_t style = std::min<std::size_t>(placement.values[0], 6);
-        const std::size_t team = std::min<std::size_t>(placement.values[2], 3);
-        return sprites.turret[style][team];
+    if (isTurret(placement)) {
+        const TurretSpriteKey key = turretSpriteKey(placement);
+        return sprites.turret[static_cast<std::size_t>(key.style)][static_cast<std::size_t>(key.team)];
     }
-    SpriteSize size = sprites.gate[placement.values[4] != 0 ? 1 : 0];
-    if ((placement.values[3] & 1) != 0) std::swap(size.width, size.height);
+    SpriteSize size = sprites.gate[static_cast<std::size_t>(gateGraphicIndex(placement))];
+    if (gateQuarterTurns(placement) % 2 == 1) std::swap(size.width, size.height);
     return size;
 }
 
@@ -62,10 +61,7 @@ Diagnostics editorDiagnostics(const EditorDocument& document, const std::filesys
     }
 
     for (const Placement& placement : level.placements) {
-        if (placement.kind != static_cast<std::uint8_t>(PlacementKind::Turret) &&
-            placement.kind != static_cast<std::uint8_t>(PlacementKind::Gate)) {
-            continue;
-        }
+        if (!isTurret(placement) && !isGate(placement)) continue;
         const SpriteSize size = spriteFor(placement, sprites);
         const float halfWidth = size.width / 2.0f;
         const float halfHeight = size.height / 2.0f;

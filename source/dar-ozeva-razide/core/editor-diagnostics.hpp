@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document.hpp"
+#include "sprite-archive.hpp"
 
 namespace zam {
 
@@ -16,9 +17,24 @@ struct SpriteSize {
 // The sprite sizes the edge check needs: the first direction frame of each turret style (0 to 6) and
 // team (0 to 3), and the two gate graphics (not mirrored, mirrored). All 0 until sprites are loaded.
 struct SpriteSizes {
-    std::array<std::array<SpriteSize, 4>, 7> turret{};
+    std::array<std::array<SpriteSize, teamCount>, turretStyleCount> turret{};
     std::array<SpriteSize, 2> gate{};
 };
+
+// The sizes of a sprite table with the archive's shape (`turrets` and `gates`) whose sprites have a
+// width and height: pixel blocks or the textures made of them.
+template <typename Sprites>
+SpriteSizes spriteSizes(const Sprites& sprites) {
+    const auto sizeOf = [](const auto& sprite) {
+        return SpriteSize{static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
+    };
+    SpriteSizes sizes;
+    for (std::size_t style = 0; style < sizes.turret.size(); ++style)
+        for (std::size_t team = 0; team < sizes.turret[style].size(); ++team)
+            sizes.turret[style][team] = sizeOf(sprites.turrets[style][team][0]);
+    for (std::size_t gate = 0; gate < sizes.gate.size(); ++gate) sizes.gate[gate] = sizeOf(sprites.gates[gate]);
+    return sizes;
+}
 
 // Every finding about the document in its current state: asset checks (with the current config),
 // level checks, sign-marker checks, GG theme files under resourceRoot/ggstuff, sprites crossing the

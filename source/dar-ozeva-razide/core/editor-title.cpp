@@ -1,6 +1,7 @@
 #include "editor-title.hpp"
 
-#include "selection-labels.hpp"
+#include "object-palette.hpp"
+#include "settings-fields.hpp"
 #include "path-text.hpp"
 
 namespace zam {

@@ -8,6 +8,7 @@
 #include "object-palette.hpp"
 #include "placement-geometry.hpp"
 #include "placement-properties.hpp"
+#include "placement-slots.hpp"
 #include "teleport-links.hpp"
 
 namespace zam {
@@ -134,7 +135,7 @@ void toggleSelectedGateLink(EditorCore& core) {
     Placement* gate = selectedPlacement(core);
     if (!gate || !isGate(*gate)) return;
     EditStep step;
-    step.status = gate->values[1] == 0 ? gateLinkedStatus : gateUnlinkedStatus;
+    step.status = gate->values[gateSlot::linkedPair] == 0 ? gateLinkedStatus : gateUnlinkedStatus;
     editDocument(core, step, [&] { toggleGateLink(*gate); });
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "selection-labels.hpp"
+#include "placement-slots.hpp"
 #include "teleport-links.hpp"
 
 namespace zam {
@@ -11,23 +11,33 @@ namespace zam {
 namespace {
 
 struct PaletteRow {
+    std::string_view name;
     PlacementKind kind;
-    std::uint8_t slot0;
+    std::uint8_t objectType = 0;
 };
 
+constexpr PaletteRow objectRow(ObjectType type) {
+    const auto code = static_cast<std::uint8_t>(type);
+    return {objectTypeNames[code], PlacementKind::Object, code};
+}
+
 constexpr std::array<PaletteRow, objectToolCount> paletteRows{{
-    {PlacementKind::Turret, 0},
-    {PlacementKind::Gate, 0},
-    {PlacementKind::Object, static_cast<std::uint8_t>(ObjectType::SmokeGenerator)},
-    {PlacementKind::Object, static_cast<std::uint8_t>(ObjectType::FlameGenerator)},
-    {PlacementKind::Object, static_cast<std::uint8_t>(ObjectType::Mine)},
-    {PlacementKind::Object, static_cast<std::uint8_t>(ObjectType::BaseBuilding)},
-    {PlacementKind::Object, static_cast<std::uint8_t>(ObjectType::WaterCreator)},
-    {PlacementKind::StartingPlace, 0},
-    {PlacementKind::Teleport, 0},
+    {"Turret", PlacementKind::Turret},
+    {"Gate", PlacementKind::Gate},
+    objectRow(ObjectType::SmokeGenerator),
+    objectRow(ObjectType::FlameGenerator),
+    objectRow(ObjectType::Mine),
+    objectRow(ObjectType::BaseBuilding),
+    objectRow(ObjectType::WaterCreator),
+    {"Starting place", PlacementKind::StartingPlace},
+    {"Teleport", PlacementKind::Teleport},
 }};
 
 }  // namespace
+
+std::string_view objectToolName(std::size_t row) {
+    return row < paletteRows.size() ? paletteRows[row].name : std::string_view{};
+}
 
 Placement placementFromPalette(std::size_t tool, MapCell cell, const std::vector<Placement>& placements) {
     const PaletteRow& row = paletteRows.at(tool);
@@ -35,11 +45,11 @@ Placement placementFromPalette(std::size_t tool, MapCell cell, const std::vector
     placement.x = cell.column;
     placement.y = cell.row;
     placement.kind = static_cast<std::uint8_t>(row.kind);
-    placement.values[0] = row.slot0;
+    if (row.kind == PlacementKind::Object) placement.values[objectSlot::type] = row.objectType;
     if (row.kind == PlacementKind::Teleport) {
         const std::uint8_t number = lowestFreeTeleportNumber(placements).value_or(0);
-        placement.values[0] = number;
-        placement.values[2] = number;
+        placement.values[teleportSlot::number] = number;
+        placement.values[teleportSlot::target] = number;
     }
     return placement;
 }

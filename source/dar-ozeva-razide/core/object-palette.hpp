@@ -10,6 +10,11 @@
 
 namespace zam {
 
+inline constexpr std::size_t objectToolCount = 9;
+
+// Name of an object palette row ("Turret" ... "Teleport"); empty beyond the last row.
+std::string_view objectToolName(std::size_t row);
+
 // Texts of the Objects sidebar around the palette and the property rows.
 inline constexpr std::string_view objectsAddHint = "CLICK: ADD / SELECT";
 inline constexpr std::string_view objectsDragHint = "DRAG: MOVE   DEL: DELETE";

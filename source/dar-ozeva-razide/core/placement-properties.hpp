@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "level-model.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 
 // Every placement has one property row per value slot.
-inline constexpr int propertySlotCount = 5;
+inline constexpr int propertySlotCount = static_cast<int>(placementSlotCount);
 
 // The row's label ("Style", "Armor", ... "Unused"); placements of unknown kinds read "Unknown" in slot 0.
 std::string_view propertyLabel(const Placement& placement, int slot);

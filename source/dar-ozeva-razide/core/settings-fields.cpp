@@ -5,7 +5,6 @@
 #include <optional>
 #include <type_traits>
 
-#include "selection-labels.hpp"
 #include "text-entry.hpp"
 #include "path-text.hpp"
 
@@ -29,8 +28,10 @@ constexpr FieldAccess access() {
             }};
 }
 
-// One row's data: how it steps, its limit, where its value lives, and what an empty text shows.
+// One row's data: its label, how it steps, its limit, where its value lives, and what an empty text
+// shows.
 struct FieldDescriptor {
+    std::string_view label;
     SettingKind kind;
     std::uint32_t maximum = 0;
     FieldAccess field{};
@@ -43,37 +44,37 @@ constexpr std::uint32_t byteMaximum = 255;
 constexpr std::uint32_t seedMaximum = 0xFFFFFFFFu;
 
 constexpr std::array<FieldDescriptor, ruleRowCount> ruleFields{{
-    {SettingKind::Text, 0, {}, TextEntryKind::Maker, ""},
-    {SettingKind::Text, 0, {}, TextEntryKind::Email, "(none)"},
-    {SettingKind::ParallaxImage, 0, {}, TextEntryKind::None, "(none)"},
-    {SettingKind::ParallaxSwitch, 0, access<[](auto& c) -> auto& { return c.rules.parallax; }>()},
-    {SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.rules.civilians; }>()},
-    {SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.rules.bombing; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[0]; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[1]; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[2]; }>()},
-    {SettingKind::Toggle, 0, access<[](auto& c) -> auto& { return c.rules.disableRunningWater; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.gravityTenths; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.resistanceTenths; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.collisionDamageTenths; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.bouncingTenths; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.ambient; }>()},
-    {SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.parallaxAftertouch; }>()},
+    {"Maker", SettingKind::Text, 0, {}, TextEntryKind::Maker, ""},
+    {"Email", SettingKind::Text, 0, {}, TextEntryKind::Email, "(none)"},
+    {"Parallax image", SettingKind::ParallaxImage, 0, {}, TextEntryKind::None, "(none)"},
+    {"Parallax enabled", SettingKind::ParallaxSwitch, 0, access<[](auto& c) -> auto& { return c.rules.parallax; }>()},
+    {"Civilians", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.rules.civilians; }>()},
+    {"Bombing", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.rules.bombing; }>()},
+    {"Water red", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[0]; }>()},
+    {"Water green", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[1]; }>()},
+    {"Water blue", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[2]; }>()},
+    {"Disable running water", SettingKind::Toggle, 0, access<[](auto& c) -> auto& { return c.rules.disableRunningWater; }>()},
+    {"Gravity x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.gravityTenths; }>()},
+    {"Resistance x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.resistanceTenths; }>()},
+    {"Collision damage x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.collisionDamageTenths; }>()},
+    {"Bouncing x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.bouncingTenths; }>()},
+    {"Ambient", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.ambient; }>()},
+    {"Parallax aftertouch", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.parallaxAftertouch; }>()},
 }};
 
 constexpr std::array<FieldDescriptor, ggFixedRowCount> ggFields{{
-    {SettingKind::ThemeCycle},
-    {SettingKind::Toggle, 0, access<[](auto& c) -> auto& { return c.gg.shape; }>()},
-    {SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.repairDensity; }>()},
-    {SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.stuffDensity; }>()},
-    {SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.signDensity; }>()},
-    {SettingKind::Number, seedMaximum, access<[](auto& c) -> auto& { return c.gg.randomSeed; }>()},
-    {SettingKind::SignRecords, static_cast<std::uint32_t>(maxSignTexts)},
+    {"Theme", SettingKind::ThemeCycle},
+    {"Generator shape", SettingKind::Toggle, 0, access<[](auto& c) -> auto& { return c.gg.shape; }>()},
+    {"Repair density", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.repairDensity; }>()},
+    {"Stuff density", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.stuffDensity; }>()},
+    {"Sign density", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.signDensity; }>()},
+    {"Random seed", SettingKind::Number, seedMaximum, access<[](auto& c) -> auto& { return c.gg.randomSeed; }>()},
+    {"Sign records", SettingKind::SignRecords, static_cast<std::uint32_t>(maxSignTexts)},
 }};
 
 constexpr std::array<FieldDescriptor, 2> signLineFields{{
-    {SettingKind::SignLine, 0, {}, TextEntryKind::SignFirstLine, "(empty)"},
-    {SettingKind::SignLine, 0, {}, TextEntryKind::SignSecondLine, "(empty)"},
+    {" line 1", SettingKind::SignLine, 0, {}, TextEntryKind::SignFirstLine, "(empty)"},
+    {" line 2", SettingKind::SignLine, 0, {}, TextEntryKind::SignSecondLine, "(empty)"},
 }};
 
 std::string_view yesNo(bool value) { return value ? "Yes" : "No"; }
@@ -162,16 +163,30 @@ SettingStep signRecordStep(int d, const LevelConfig& config) {
 
 }  // namespace
 
-std::vector<SettingRow> ruleRows(const LevelConfig& config, const std::filesystem::path& parallaxPath) {
-    std::vector<SettingRow> rows;
-    rows.reserve(ruleFields.size());
-    for (std::size_t i = 0; i < ruleFields.size(); ++i) {
-        rows.push_back(rowOf(std::string(ruleRowLabel(static_cast<int>(i))), ruleFields[i], config, parallaxPath));
-    }
-    return rows;
+std::size_t ggRowCount(std::size_t signCount) {
+    return ggFixedRowCount + 2 * signCount;
 }
 
 std::size_t ggRowCount(const LevelConfig& config) { return ggRowCount(config.gg.signTexts.size()); }
+
+std::string_view ruleRowLabel(int row) {
+    return row >= 0 && row < ruleRowCount ? ruleFields[static_cast<std::size_t>(row)].label : std::string_view{};
+}
+
+std::string ggRowLabel(std::size_t row) {
+    if (row < ggFixedRowCount) return std::string(ggFields[row].label);
+    const std::size_t signRow = row - ggFixedRowCount;
+    return "Sign " + std::to_string(signRow / 2 + 1) + std::string(signLineFields[signRow % 2].label);
+}
+
+std::vector<SettingRow> ruleRows(const LevelConfig& config, const std::filesystem::path& parallaxPath) {
+    std::vector<SettingRow> rows;
+    rows.reserve(ruleFields.size());
+    for (const FieldDescriptor& field : ruleFields) {
+        rows.push_back(rowOf(std::string(field.label), field, config, parallaxPath));
+    }
+    return rows;
+}
 
 std::vector<SettingRow> ggRows(const LevelConfig& config) {
     std::vector<SettingRow> rows;
@@ -214,7 +229,7 @@ SettingStep planRuleStep(int row, int d, const LevelConfig& config, const std::f
         return {SettingEffect::ClearParallax, config};
     case SettingKind::ParallaxSwitch:
         if (!config.rules.parallax && !pictureKept) return {};
-        return fieldStep({SettingKind::Toggle, 0, field.field}, d, config);
+        return fieldStep({field.label, SettingKind::Toggle, 0, field.field}, d, config);
     default:
         return fieldStep(field, d, config);
     }

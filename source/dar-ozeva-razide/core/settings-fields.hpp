@@ -36,6 +36,14 @@ struct SettingRow {
 };
 
 inline constexpr std::size_t settingValueWidth = 34;  // bytes of a value the sidebar shows
+inline constexpr int ruleRowCount = 16;
+inline constexpr std::size_t ggFixedRowCount = 7;
+
+// Label of a Rules row ("Maker" ... "Parallax aftertouch"); empty outside 0 to 15.
+std::string_view ruleRowLabel(int row);
+
+// Label of a GG row: the seven fixed rows, then "Sign <i+1> line 1" / "Sign <i+1> line 2".
+std::string ggRowLabel(std::size_t row);
 
 // The 16 rows of the Rules list. The parallax path is the project's; only its last component shows.
 std::vector<SettingRow> ruleRows(const LevelConfig& config, const std::filesystem::path& parallaxPath);
@@ -43,7 +51,8 @@ std::vector<SettingRow> ruleRows(const LevelConfig& config, const std::filesyste
 // The GG list: seven fixed rows, then two per sign record.
 std::vector<SettingRow> ggRows(const LevelConfig& config);
 
-// 7 + 2 x the number of sign records.
+// Rows of the GG list: 7 + 2 x the number of sign records.
+std::size_t ggRowCount(std::size_t signCount);
 std::size_t ggRowCount(const LevelConfig& config);
 
 // The toolbar's minus and plus labels while a row of this kind is selected.

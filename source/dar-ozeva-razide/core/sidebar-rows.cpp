@@ -5,7 +5,6 @@
 #include "attribute-palette.hpp"
 #include "object-palette.hpp"
 #include "placement-properties.hpp"
-#include "selection-labels.hpp"
 
 namespace zam {
 

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "level-model.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
-
-inline constexpr int teleportNumberCount = 64;
 
 // Title statuses of pairing and of the gate link switch.
 inline constexpr std::string_view pairingStartedStatus = "click another teleport to pair";
@@ -19,9 +18,6 @@ inline constexpr std::string_view pairingCancelledStatus = "teleport pairing can
 inline constexpr std::string_view teleportsPairedStatus = "teleports paired";
 inline constexpr std::string_view gateLinkedStatus = "linked gate enabled";
 inline constexpr std::string_view gateUnlinkedStatus = "linked gate disabled";
-
-bool isTeleport(const Placement& placement);
-bool isGate(const Placement& placement);
 
 // The lowest number 0 to 63 that no teleport carries in slot 0; none when all 64 are taken.
 std::optional<std::uint8_t> lowestFreeTeleportNumber(const std::vector<Placement>& placements);

@@ -7,6 +7,8 @@ EDITOR_BIN="$1"
 COMPILER_BIN="$2"
 CLOSE_WINDOW="$3"
 WORK="$(mktemp -d)"
+# Recovery copies go to a state folder of the test's own, never to the user's.
+export XDG_STATE_HOME="$WORK/state"
 XVFB_PID=""
 EDITOR_PID=""
 

@@ -8,15 +8,18 @@
 
 namespace zam::test {
 
-inline InputEvent key(SDL_Scancode scancode, SDL_Keymod modifiers = SDL_KMOD_NONE) {
+inline constexpr KeyModifiers ctrl{.ctrl = true};
+
+// A key by its place alone; its symbol is left unknown, so only the place can decide.
+inline InputEvent key(Key key, KeyModifiers modifiers = {}) {
     InputEvent event;
     event.kind = InputKind::KeyDown;
-    event.scancode = scancode;
+    event.key = key;
     event.modifiers = modifiers;
     return event;
 }
 
-inline InputEvent press(std::uint8_t button, float x, float y) {
+inline InputEvent press(MouseButton button, float x, float y) {
     InputEvent event;
     event.kind = InputKind::MouseButtonDown;
     event.button = button;
@@ -25,7 +28,7 @@ inline InputEvent press(std::uint8_t button, float x, float y) {
     return event;
 }
 
-inline InputEvent release(std::uint8_t button) {
+inline InputEvent release(MouseButton button) {
     InputEvent event;
     event.kind = InputKind::MouseButtonUp;
     event.button = button;
@@ -64,7 +67,7 @@ inline InputEvent ofKind(InputKind kind) {
     return event;
 }
 
-inline InputEvent mouse(InputKind kind, std::uint8_t button, float x, float y) {
+inline InputEvent mouse(InputKind kind, MouseButton button, float x, float y) {
     InputEvent event;
     event.kind = kind;
     event.button = button;

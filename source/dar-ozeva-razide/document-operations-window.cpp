@@ -1,4 +1,4 @@
-#include "document-boxes.hpp"
+#include "document-operations-window.hpp"
 
 #include <string>
 
@@ -53,6 +53,7 @@ void requestClose(EditorState& state) {
 
 void applyCloseAnswer(EditorState& state, int answer) {
     if (answer == static_cast<int>(CloseAnswer::Discard)) {
+        if (state.recovery) discardRecoveryCopy(*state.recovery);
         state.core.session.running = false;
     } else if (answer == static_cast<int>(CloseAnswer::Save)) {
         saveDocument(state.core);

@@ -239,29 +239,18 @@ SpriteArchive loadSpriteArchive(const std::filesystem::path& resourceRoot) {
 }
 
 TurretSpriteKey turretSpriteKey(const Placement& turret) {
-    const int direction = turret.values[3];
-    return {std::min<int>(turret.values[0], turretStyleCount - 1), std::min<int>(turret.values[2], teamCount - 1),
+    const int direction = turret.values[turretSlot::direction];
+    return {std::min<int>(turret.values[turretSlot::style], turretStyleCount - 1),
+            std::min<int>(turret.values[turretSlot::team], teamCount - 1),
             direction == 0 ? 0 : std::min(direction - 1, turretFrameCount - 1)};
 }
 
 int gateGraphicIndex(const Placement& gate) {
-    return gate.values[4] != 0 ? 1 : 0;
+    return gate.values[gateSlot::mirrored] != 0 ? 1 : 0;
 }
 
 int gateQuarterTurns(const Placement& gate) {
-    return gate.values[3] & 3;
-}
-
-SpriteSizes spriteSizes(const SpriteArchive& archive) {
-    const auto sizeOf = [](const PixelBlock& block) {
-        return SpriteSize{static_cast<float>(block.width), static_cast<float>(block.height)};
-    };
-    SpriteSizes sizes;
-    for (std::size_t style = 0; style < turretStyleCount; ++style) {
-        for (std::size_t team = 0; team < teamCount; ++team) sizes.turret[style][team] = sizeOf(archive.turrets[style][team][0]);
-    }
-    for (std::size_t gate = 0; gate < archive.gates.size(); ++gate) sizes.gate[gate] = sizeOf(archive.gates[gate]);
-    return sizes;
+    return gate.values[gateSlot::facing] & 3;
 }
 
 void appendGraphicEntry(Bytes& archive, std::uint8_t type, std::uint16_t graphic, std::uint16_t width,

@@ -1,4 +1,4 @@
-#include "runtime-preview.hpp"
+#include "gg-preview-window.hpp"
 
 namespace zam {
 

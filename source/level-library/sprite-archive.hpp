@@ -7,22 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "editor-diagnostics.hpp"
 #include "level-model.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 
-inline constexpr int turretStyleCount = 7;
-inline constexpr int teamCount = 4;
-inline constexpr int turretFrameCount = 32;
+inline constexpr int turretFrameCount = turretDirectionCount;
 inline constexpr std::uint16_t unmirroredGateGraphic = 58;
 inline constexpr std::uint16_t mirroredGateGraphic = 59;
 
 // Where the game keeps its graphics archive, below its installation directory.
 inline constexpr std::string_view spriteArchiveName = "data/all3.gfx";
 
-// A decoded picture for an SDL_PIXELFORMAT_ABGR8888 texture: bytes R, G, B, A in memory, row-major,
-// top row first, pitch width * 4. Transparent texels are all 0. Empty (0 x 0) when not loaded.
+// A decoded picture: bytes R, G, B, A in memory, row-major, top row first, pitch width * 4. Transparent texels are all 0. Empty (0 x 0) when not loaded.
 struct PixelBlock {
     int width = 0;
     int height = 0;
@@ -32,11 +29,11 @@ struct PixelBlock {
     bool operator==(const PixelBlock&) const = default;
 };
 
-// Turret sprites by [style][team][frame]; the window side keeps its textures in the same shape.
+// Turret sprites by [style][team][frame], as pixels or as whatever a drawing side makes of them.
 template <typename Sprite>
 using TurretSpriteTable = std::array<std::array<std::array<Sprite, turretFrameCount>, teamCount>, turretStyleCount>;
 
-// The sprites the editor takes from the game's graphics: every turret frame in the four team colours,
+// The sprites a level is drawn with, from the game's graphics: every turret frame in the four team colours,
 // and the two gate graphics (58 plain, 59 mirrored).
 struct SpriteArchive {
     TurretSpriteTable<PixelBlock> turrets{};
@@ -77,8 +74,8 @@ PixelBlock tintTurretGraphic(std::string_view bgr, int width, int height, std::u
 // Stored pixels as they are, pure black transparent: the gate graphics.
 PixelBlock convertPlainPixels(std::string_view bgr, int width, int height);
 
-// Which sprite the canvas draws for a turret: style and team from slots 0 and 2 (capped at 6 and 3),
-// frame 0 for a random direction (slot 3 = 0), else direction - 1 capped at 31.
+// Which sprite a turret is drawn with: its style and team (capped at 6 and 3), frame 0 for a random
+// direction, else direction - 1 capped at 31.
 struct TurretSpriteKey {
     int style = 0;
     int team = 0;
@@ -89,14 +86,11 @@ struct TurretSpriteKey {
 
 TurretSpriteKey turretSpriteKey(const Placement& turret);
 
-// Index into SpriteArchive::gates for a gate: 1 (graphic 59) when mirrored (slot 4), else 0.
+// Index into SpriteArchive::gates for a gate: 1 (graphic 59) when mirrored, else 0.
 int gateGraphicIndex(const Placement& gate);
 
-// Quarter turns clockwise a gate is drawn with: its facing (slot 3), modulo 4.
+// Quarter turns clockwise a gate is drawn with: its facing, modulo 4.
 int gateQuarterTurns(const Placement& gate);
-
-// Sizes for the sprite-edge check: the first frame of every turret style and team, both gates.
-SpriteSizes spriteSizes(const SpriteArchive& archive);
 
 // Appends one graphic entry in the archive's layout (skipped bytes zero). `bgr` holds
 // width x height x 3 bytes; for the tools and tests that make archives of their own.

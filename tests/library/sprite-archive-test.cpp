@@ -208,13 +208,6 @@ TEST(SpriteArchive, ACompleteArchiveKeepsGatesAndTurretFramesAndIgnoresTheRest) 
     EXPECT_EQ(loadedTurretSlots(sprites), 8);
     EXPECT_NE(sprites.turrets[0][0][0], sprites.turrets[0][2][0]);  // team colours differ
 
-    const SpriteSizes sizes = spriteSizes(sprites);
-    EXPECT_EQ(sizes.turret[0][3].width, 4.0f);
-    EXPECT_EQ(sizes.turret[0][3].height, 5.0f);
-    EXPECT_EQ(sizes.turret[6][0].width, 0.0f);  // only frame 31 of the laser is loaded
-    EXPECT_EQ(sizes.gate[0].width, 6.0f);
-    EXPECT_EQ(sizes.gate[1].height, 6.0f);
-
     EXPECT_TRUE(allEmpty(readSpriteArchive({})));
 }
 
@@ -276,7 +269,6 @@ TEST(SpriteArchive, EntriesOfNoSizeLeaveTheirSlotEmpty) {
     EXPECT_TRUE(sprites.gates[0].empty());
     EXPECT_EQ(sprites.gates[0].width, 0);
     EXPECT_TRUE(sprites.gates[1].empty());
-    EXPECT_EQ(spriteSizes(sprites).gate[1].width, 0.0f);
 }
 
 TEST(SpriteArchive, LoadingFromTheGameInstallation) {

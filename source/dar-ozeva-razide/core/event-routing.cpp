@@ -1,13 +1,6 @@
 #include "event-routing.hpp"
 
-#include "core-actions.hpp"
-#include "document-boxes.hpp"
-#include "editor-state.hpp"
-#include "resource-root.hpp"
-#include "runtime-preview.hpp"
-#include "settings-commands.hpp"
 #include "sidebar-rows.hpp"
-#include "text-entry.hpp"
 #include "toolbar.hpp"
 
 namespace zam {
@@ -35,10 +28,10 @@ EditorAction decideTextEntry(const InputEvent& event) {
         case InputKind::CloseRequested:
             return plainAction(ActionKind::CancelTextEntryThenClose);
         case InputKind::KeyDown:
-            if (event.scancode == SDL_SCANCODE_RETURN || event.scancode == SDL_SCANCODE_KP_ENTER)
+            if (event.key == Key::Return || event.key == Key::KeypadEnter)
                 return plainAction(ActionKind::CommitTextEntry);
-            if (event.scancode == SDL_SCANCODE_ESCAPE) return plainAction(ActionKind::CancelTextEntry);
-            if (event.scancode == SDL_SCANCODE_BACKSPACE) return plainAction(ActionKind::EraseTextCharacter);
+            if (event.key == Key::Escape) return plainAction(ActionKind::CancelTextEntry);
+            if (event.key == Key::Backspace) return plainAction(ActionKind::EraseTextCharacter);
             return {};
         case InputKind::TextInput:
             return textAction(event.text);
@@ -50,46 +43,48 @@ EditorAction decideTextEntry(const InputEvent& event) {
 // The key tests are independent of each other; no key passes more than one of them.
 EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     const EditorSession& session = core.session;
-    const SDL_Scancode key = event.scancode;
-    const bool ctrl = (event.modifiers & SDL_KMOD_CTRL) != 0;
+    const Key key = event.key;
+    const bool ctrl = event.modifiers.ctrl;
     switch (key) {
-        case SDL_SCANCODE_ESCAPE:
+        case Key::Escape:
             return plainAction(session.objects.pairingSource ? ActionKind::CancelPairing : ActionKind::RequestClose);
-        case SDL_SCANCODE_TAB: return plainAction(ActionKind::CycleMode);
-        case SDL_SCANCODE_F: return plainAction(ActionKind::FitView);
-        case SDL_SCANCODE_V: return plainAction(ActionKind::ToggleVisual);
-        case SDL_SCANCODE_A: return plainAction(ActionKind::ToggleAttributes);
-        case SDL_SCANCODE_LEFTBRACKET: return stepAction(ActionKind::StepBrush, -1);
-        case SDL_SCANCODE_RIGHTBRACKET: return stepAction(ActionKind::StepBrush, 1);
-        case SDL_SCANCODE_MINUS: return stepInMode(core, -1);
-        case SDL_SCANCODE_EQUALS: return stepInMode(core, 1);
+        case Key::Tab: return plainAction(ActionKind::CycleMode);
+        case Key::F: return plainAction(ActionKind::FitView);
+        case Key::V: return plainAction(ActionKind::ToggleVisual);
+        case Key::A: return plainAction(ActionKind::ToggleAttributes);
+        case Key::LeftBracket: return stepAction(ActionKind::StepBrush, -1);
+        case Key::RightBracket: return stepAction(ActionKind::StepBrush, 1);
+        case Key::Minus: return stepInMode(core, -1);
+        case Key::Equals: return stepInMode(core, 1);
         default: break;
     }
     if (ctrl) {
         switch (key) {
-            case SDL_SCANCODE_S: return plainAction(ActionKind::Save);
-            case SDL_SCANCODE_E: return plainAction(ActionKind::Export);
-            case SDL_SCANCODE_Z: return plainAction(ActionKind::Undo);
-            case SDL_SCANCODE_Y: return plainAction(ActionKind::Redo);
-            case SDL_SCANCODE_N:
+            case Key::S: return plainAction(ActionKind::Save);
+            case Key::E: return plainAction(ActionKind::Export);
+            case Key::Z: return plainAction(ActionKind::Undo);
+            case Key::Y: return plainAction(ActionKind::Redo);
+            case Key::N:
                 if (isGgLevel(core)) return plainAction(ActionKind::StartThemeName);
                 break;
             default: break;
         }
     }
-    if (key == SDL_SCANCODE_P) return isGgLevel(core) ? plainAction(ActionKind::Preview) : EditorAction{};
-    if (key == SDL_SCANCODE_RETURN) {
+    if (key == Key::P) return isGgLevel(core) ? plainAction(ActionKind::Preview) : EditorAction{};
+    if (key == Key::Return) {
         const auto kind = selectedSettingKind(core);
         const bool text = kind == SettingKind::Text || kind == SettingKind::SignLine;
         return text ? stepInMode(core, 1) : EditorAction{};
     }
-    const bool up = key == SDL_SCANCODE_UP || event.key == SDLK_UP;
-    const bool down = key == SDL_SCANCODE_DOWN || event.key == SDLK_DOWN;
+    const bool up = key == Key::Up || event.symbol == Key::Up;
+    const bool down = key == Key::Down || event.symbol == Key::Down;
     switch (session.editorMode) {
         case EditorMode::Objects:
-            if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_5)
-                return indexAction(ActionKind::SelectPropertyRow, static_cast<std::size_t>(key - SDL_SCANCODE_1));
-            if ((key == SDL_SCANCODE_DELETE || key == SDL_SCANCODE_BACKSPACE) && session.objects.selectedPlacement)
+            if (key >= Key::Digit1 && key <= Key::Digit5) {
+                const auto row = static_cast<std::size_t>(key) - static_cast<std::size_t>(Key::Digit1);
+                return indexAction(ActionKind::SelectPropertyRow, row);
+            }
+            if ((key == Key::Delete || key == Key::Backspace) && session.objects.selectedPlacement)
                 return plainAction(ActionKind::DeletePlacement);
             [[fallthrough]];
         case EditorMode::Rules:
@@ -155,15 +150,15 @@ EditorAction decideButtonDown(const EditorCore& core, const InputEvent& event, f
     if (inStatusBand(event.y, outputHeight)) return {};
     const EditorMode mode = core.session.editorMode;
     switch (event.button) {
-        case SDL_BUTTON_LEFT:
+        case MouseButton::Left:
             if (event.y < toolbarHeight) return decideToolbar(core, event.x, event.y);
             if (event.x < sidebarWidth) return decideSidebarPress(core, event.x, event.y);
             if (mode == EditorMode::Terrain) return pointAction(ActionKind::BeginPaint, event.x, event.y);
             if (mode == EditorMode::Objects) return pointAction(ActionKind::ObjectCanvasPress, event.x, event.y);
             return {};
-        case SDL_BUTTON_MIDDLE:
+        case MouseButton::Middle:
             return plainAction(ActionKind::StartPanning);
-        case SDL_BUTTON_RIGHT:
+        case MouseButton::Right:
             // The canvas mapping holds wherever the pointer is, so cells under the panels can be picked.
             if (mode == EditorMode::Terrain) return pointAction(ActionKind::PickAttribute, event.x, event.y);
             if (mode == EditorMode::Objects) return pointAction(ActionKind::SelectPlacementAt, event.x, event.y);
@@ -190,26 +185,6 @@ EditorAction decideWheel(const InputEvent& event, float outputHeight) {
     return pointAction(overSidebar ? ActionKind::ScrollSidebar : ActionKind::Zoom, event.x, event.y, event.wheel);
 }
 
-// The actions that ask the author through a box or dialog, start the runtime or need the window's size.
-void performWindowAction(EditorState& state, const EditorAction& action) {
-    switch (action.kind) {
-        case ActionKind::CancelTextEntryThenClose:
-            // The text entry is closed, and text input with it, before the close question is asked.
-            cancelTextEntry(state.core);
-            syncTextInput(state);
-            requestClose(state);
-            break;
-        case ActionKind::RequestClose: requestClose(state); break;
-        case ActionKind::Export: exportAfterValidationBox(state); break;
-        case ActionKind::Check: showValidationBox(state, false); break;
-        case ActionKind::FitView: fitViewToWindow(state); break;
-        case ActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
-        case ActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
-        case ActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
-        default: break;
-    }
-}
-
 }  // namespace
 
 EditorAction decideAction(const EditorCore& core, const InputEvent& event, float outputHeight) {
@@ -225,21 +200,14 @@ EditorAction decideAction(const EditorCore& core, const InputEvent& event, float
         case InputKind::MouseButtonDown:
             return decideButtonDown(core, event, outputHeight);
         case InputKind::MouseButtonUp:
-            if (event.button == SDL_BUTTON_LEFT) return plainAction(ActionKind::EndLeftGesture);
-            if (event.button == SDL_BUTTON_MIDDLE) return plainAction(ActionKind::EndPanning);
+            if (event.button == MouseButton::Left) return plainAction(ActionKind::EndLeftGesture);
+            if (event.button == MouseButton::Middle) return plainAction(ActionKind::EndPanning);
             return {};
         case InputKind::MouseWheel:
             return decideWheel(event, outputHeight);
         default:
             return {};
     }
-}
-
-bool routeEvent(EditorState& state, const InputEvent& event) {
-    const EditorAction action = decideAction(state.core, event, outputHeight(state));
-    if (!performCoreAction(state.core, action, outputHeight(state))) performWindowAction(state, action);
-    bringWindowUpToDate(state);
-    return action.kind != ActionKind::None;
 }
 
 }  // namespace zam

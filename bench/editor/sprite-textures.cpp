@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../editor/sprite-archive-on-disk.hpp"
+#include "../editor-core/sprite-archive-on-disk.hpp"
 #include "file-bytes.hpp"
 #include "sprite-textures.hpp"
 

@@ -1,8 +1,8 @@
-#include "settings-commands.hpp"
+#include "settings-steps-window.hpp"
 
 #include <string>
 
-#include "document-boxes.hpp"
+#include "document-operations-window.hpp"
 #include "gg-themes.hpp"
 #include "message-box.hpp"
 #include "resource-root.hpp"

@@ -1,0 +1,45 @@
+#include "event-routing-window.hpp"
+
+#include "core-actions.hpp"
+#include "document-operations-window.hpp"
+#include "editor-state.hpp"
+#include "event-routing.hpp"
+#include "gg-preview-window.hpp"
+#include "resource-root.hpp"
+#include "settings-steps-window.hpp"
+#include "text-entry.hpp"
+
+namespace zam {
+
+namespace {
+
+// The actions that ask the author through a box or dialog, start the runtime or need the window's size.
+void performWindowAction(EditorState& state, const EditorAction& action) {
+    switch (action.kind) {
+        case ActionKind::CancelTextEntryThenClose:
+            // The text entry is closed, and text input with it, before the close question is asked.
+            cancelTextEntry(state.core);
+            syncTextInput(state);
+            requestClose(state);
+            break;
+        case ActionKind::RequestClose: requestClose(state); break;
+        case ActionKind::Export: exportAfterValidationBox(state); break;
+        case ActionKind::Check: showValidationBox(state, false); break;
+        case ActionKind::FitView: fitViewToWindow(state); break;
+        case ActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
+        case ActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
+        case ActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool routeEvent(EditorState& state, const InputEvent& event) {
+    const EditorAction action = decideAction(state.core, event, outputHeight(state));
+    if (!performCoreAction(state.core, action, outputHeight(state))) performWindowAction(state, action);
+    bringWindowUpToDate(state);
+    return action.kind != ActionKind::None;
+}
+
+}  // namespace zam
