@@ -151,17 +151,17 @@ void drawVisual(LevelPicture& picture, const CompiledLevel& level, const Picture
         [&](std::uint32_t y, const std::uint8_t* rgb) { scaleRow(*scaler, y, rgb); });
 }
 
-// Fills the pixels whose centres lie in the square of side `side` centred on (cx, cy).
-void fillSquare(LevelPicture& picture, float cx, float cy, float side, Rgb colour) {
-    const auto span = [](float from, float length, std::uint32_t limit) {
-        const double first = std::ceil(static_cast<double>(from) - 0.5);
-        const double end = std::ceil(static_cast<double>(from) + length - 0.5);
-        return std::pair<std::uint32_t, std::uint32_t>{
-            static_cast<std::uint32_t>(std::clamp(first, 0.0, static_cast<double>(limit))),
+// The pixels [first, end) along one axis whose centres lie in [from, from + length).
+std::pair<std::uint32_t, std::uint32_t> coveredPixels(float from, float length, std::uint32_t limit) {
+    const double first = std::ceil(static_cast<double>(from) - 0.5);
+    const double end = std::ceil(static_cast<double>(from) + length - 0.5);
+    return {static_cast<std::uint32_t>(std::clamp(first, 0.0, static_cast<double>(limit))),
             static_cast<std::uint32_t>(std::clamp(end, 0.0, static_cast<double>(limit)))};
-    };
-    const auto [left, right] = span(cx - side / 2.0f, side, picture.width);
-    const auto [top, bottom] = span(cy - side / 2.0f, side, picture.height);
+}
+
+void fillRect(LevelPicture& picture, const ScreenRect& rect, Rgb colour) {
+    const auto [left, right] = coveredPixels(rect.x, rect.width, picture.width);
+    const auto [top, bottom] = coveredPixels(rect.y, rect.height, picture.height);
     for (std::uint32_t y = top; y < bottom; ++y) {
         std::uint8_t* pixel = pictureRow(picture, y) + std::size_t{left} * pictureChannels;
         for (std::uint32_t x = left; x < right; ++x, pixel += pictureChannels) {
@@ -172,12 +172,56 @@ void fillSquare(LevelPicture& picture, float cx, float cy, float side, Rgb colou
     }
 }
 
-void drawPlacements(LevelPicture& picture, const CompiledLevel& level, const PictureOptions& options) {
+// A sprite stretched over `rect` and turned about its centre, each picture pixel taking the texel under
+// its centre (nearest, as the editor's sprite textures scale); transparent texels leave the pixel.
+void drawSprite(LevelPicture& picture, const PixelBlock& sprite, const ScreenRect& rect, int quarterTurns) {
+    if (sprite.empty() || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    const double cx = rect.x + rect.width / 2.0;
+    const double cy = rect.y + rect.height / 2.0;
+    const bool sideways = quarterTurns % 2 == 1;
+    const float across = sideways ? rect.height : rect.width;
+    const float down = sideways ? rect.width : rect.height;
+    const auto [left, right] = coveredPixels(static_cast<float>(cx - across / 2.0), across, picture.width);
+    const auto [top, bottom] = coveredPixels(static_cast<float>(cy - down / 2.0), down, picture.height);
+    const double scaleX = sprite.width / static_cast<double>(rect.width);
+    const double scaleY = sprite.height / static_cast<double>(rect.height);
+    for (std::uint32_t y = top; y < bottom; ++y) {
+        std::uint8_t* pixel = pictureRow(picture, y) + std::size_t{left} * pictureChannels;
+        for (std::uint32_t x = left; x < right; ++x, pixel += pictureChannels) {
+            const double dx = x + 0.5 - cx;
+            const double dy = y + 0.5 - cy;
+            // Back through the clockwise turn to the unturned rectangle.
+            double u = dx, v = dy;
+            if (quarterTurns == 1) u = dy, v = -dx;
+            if (quarterTurns == 2) u = -dx, v = -dy;
+            if (quarterTurns == 3) u = -dy, v = dx;
+            const double tx = std::floor((u + rect.width / 2.0) * scaleX);
+            const double ty = std::floor((v + rect.height / 2.0) * scaleY);
+            if (tx < 0 || ty < 0 || tx >= sprite.width || ty >= sprite.height) continue;
+            const std::uint8_t* texel =
+                sprite.rgba.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(sprite.width) +
+                                      static_cast<std::size_t>(tx)) * 4;
+            if (texel[3] == 0) continue;
+            std::copy_n(texel, 3, pixel);
+        }
+    }
+}
+
+void drawPlacements(LevelPicture& picture, const CompiledLevel& level, const PictureOptions& options,
+                    const SpriteArchive& sprites) {
     if (!options.layers.placements) return;
     const auto zoom = static_cast<float>(options.scale);
-    for (const Placement& placement : level.placements)
-        fillSquare(picture, static_cast<float>(placement.x) * zoom, static_cast<float>(placement.y) * zoom,
-                   markerSide(zoom), markerColour);
+    for (const Placement& placement : level.placements) {
+        const ScreenPoint point{static_cast<float>(placement.x) * zoom, static_cast<float>(placement.y) * zoom};
+        const PlacedSprite<PixelBlock> placed = placementSprite(placement, sprites.turrets, sprites.gates);
+        if (placed.sprite && !placed.sprite->empty()) {
+            const PixelBlock& sprite = *placed.sprite;
+            drawSprite(picture, sprite,
+                       spriteRect(point, zoom, static_cast<float>(sprite.width), static_cast<float>(sprite.height)),
+                       placed.quarterTurns);
+        }
+        fillRect(picture, markerRect(point, zoom), markerColour);
+    }
 }
 
 bool isCompiledLevelPath(const std::filesystem::path& path) {
@@ -201,7 +245,8 @@ double pictureScale(const PictureOptions& options, std::uint32_t levelWidth) {
     return static_cast<double>(options.width) / levelWidth;
 }
 
-LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& requested) {
+LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& requested,
+                              const SpriteArchive& sprites) {
     if (!(requested.scale > 0.0 && requested.scale <= largestPictureScale))
         throw std::invalid_argument("Picture scale out of range");
     // The scale is settled once the level's width is known.
@@ -212,7 +257,7 @@ LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureO
     const CompiledLevel level = isCompiledLevelPath(input) ? readLevelRows(input, sink)
                                                            : buildLevelRows(loadProject(input), sink);
     drawVisual(picture, level, options);
-    drawPlacements(picture, level, options);
+    drawPlacements(picture, level, options, sprites);
     return picture;
 }
 

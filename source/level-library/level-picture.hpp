@@ -6,6 +6,7 @@
 
 #include "canvas-colours.hpp"
 #include "level-model.hpp"
+#include "sprite-archive.hpp"
 
 namespace zam {
 
@@ -13,7 +14,7 @@ namespace zam {
 struct PictureLayers {
     bool visual = true;      // the visual JPEG (a GG level has none)
     bool attributes = true;  // the attribute overlay
-    bool placements = true;  // the placements' markers
+    bool placements = true;  // the placements: turret and gate sprites, markers
 
     bool operator==(const PictureLayers&) const = default;
 };
@@ -40,11 +41,12 @@ struct LevelPicture {
 std::uint32_t pictureSide(std::uint32_t levelSide, double scale);
 
 // A level as the editor's canvas shows it at zoom `scale`, without the interface: the background,
-// the visual JPEG, the attribute overlay at the opacity and the placements, each where its layer is
-// on. Shrinking averages, growing repeats. The input is a compiled level (a name ending in ".lev")
+// the visual JPEG, the attribute overlay at the opacity and the placements (with the archive's sprites
+// where it has them, markers over them), each where its layer is on. Shrinking averages, growing repeats. The input is a compiled level (a name ending in ".lev")
 // or a project, read with every check and message of readLevel or buildLevel; its cells are drawn
 // as they are read and never held whole, and the JPEG is decoded only as finely as the picture needs.
-LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& options);
+LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& options,
+                              const SpriteArchive& sprites = {});
 
 // The scale a picture of the options gets for a level `levelWidth` cells wide. Raises "Picture width N
 // is more than 16 times the level's width W" when a width asks for too much.

@@ -6,8 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include "game-installation.hpp"
 #include "level-picture.hpp"
 #include "path-text.hpp"
+#include "program-directory.hpp"
+#include "sprite-archive.hpp"
 
 namespace zam {
 namespace {
@@ -104,6 +107,13 @@ RenderRequest parseArguments(const std::vector<std::string>& arguments) {
     return request;
 }
 
+// The game's installation as the editor searches for it around the program, or the program's own
+// directory, which then holds no sprites.
+std::filesystem::path findGame() {
+    const std::filesystem::path base = programDirectory();
+    return findResourceRootAmong(resourceRootCandidates(base, {}), base);
+}
+
 }  // namespace
 
 int runRenderer(const std::vector<std::string>& arguments, std::ostream& err) {
@@ -115,7 +125,10 @@ int runRenderer(const std::vector<std::string>& arguments, std::ostream& err) {
         return 2;
     }
     try {
-        const LevelPicture picture = drawLevelPicture(pathFromText(request.operands[0]), request.options);
+        // Sprites only when they are drawn: the archive is the game's biggest file.
+        SpriteArchive sprites;
+        if (request.options.layers.placements) sprites = loadSpriteArchive(request.game ? *request.game : findGame());
+        const LevelPicture picture = drawLevelPicture(pathFromText(request.operands[0]), request.options, sprites);
         writeLevelPicture(picture, pathFromText(request.operands[1]));
         return 0;
     } catch (const std::exception& failure) {

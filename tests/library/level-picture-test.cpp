@@ -9,7 +9,9 @@
 #include "attribute-image.hpp"
 #include "level-picture.hpp"
 #include "path-text.hpp"
+#include "placement-slots.hpp"
 #include "project-file.hpp"
+#include "sprite-archive.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -200,6 +202,50 @@ TEST(LevelPicture, GgLevelShowsTheBackgroundUnderItsOverlay) {
     const LevelPicture picture = fixture.draw(1.0, {true, true, false});
     EXPECT_EQ(pixelAt(picture, 0, 0), landOverBackground);
     EXPECT_EQ(pixelAt(picture, 15, 15), landOverBackground);
+}
+
+// An archive of our own: a 4 x 2 gate graphic of eight colours and a 6 x 6 Basic turret frame 0.
+SpriteArchive ownSprites() {
+    Bytes archive;
+    Bytes gate;
+    for (int i = 1; i <= 8; ++i) gate += {static_cast<char>(10 * i), static_cast<char>(20 * i), static_cast<char>(30 * i)};
+    appendGraphicEntry(archive, 0, unmirroredGateGraphic, 4, 2, gate);
+    Bytes turret;
+    for (int i = 0; i < 36; ++i) turret += {'\0', '\0', static_cast<char>(176)};
+    appendGraphicEntry(archive, 9, turretGraphicBase(0), 6, 6, turret);
+    return readSpriteArchive(archive);
+}
+
+Pixel gateColour(int i) { return {30 * i, 20 * i, 10 * i}; }  // stored blue, green, red
+
+TEST(LevelPicture, PlacementsWearTheArchivesSpritesUnderTheirMarkers) {
+    Fixture fixture;
+    fixture.level = test::ggLevel(32, 16, 0);
+    fixture.level.placements = {{8, 8, 1, {}}, {20, 8, 0, {}}};
+    const SpriteArchive sprites = ownSprites();
+    const auto draw = [&] { return drawLevelPicture(fixture.lev(), {4.0, 0, placementsOnly, 0}, sprites); };
+
+    // Scale 4: the gate covers 16 x 8 pixels about (32, 32); its marker 12 x 12 pixels on top.
+    LevelPicture picture = draw();
+    EXPECT_EQ(pixelAt(picture, 24, 28), gateColour(1));
+    EXPECT_EQ(pixelAt(picture, 39, 35), gateColour(8));
+    EXPECT_EQ(pixelAt(picture, 32, 32), (Pixel{255, 40, 210}));
+    EXPECT_EQ(pixelAt(picture, 23, 28), background);
+    // The turret, 24 x 24 pixels about (80, 32), in team 1's colours.
+    EXPECT_EQ(pixelAt(picture, 69, 21), (Pixel{40, 136, 168}));
+    EXPECT_EQ(pixelAt(picture, 67, 21), background);
+
+    // Facing down: turned a quarter clockwise, the top-left texel goes to the top right.
+    fixture.level.placements[0].values[gateSlot::facing] = 1;
+    picture = draw();
+    EXPECT_EQ(pixelAt(picture, 35, 24), gateColour(1));
+    EXPECT_EQ(pixelAt(picture, 28, 39), gateColour(8));
+    EXPECT_EQ(pixelAt(picture, 24, 28), background);
+
+    // Without the archive, markers only.
+    const LevelPicture markers = drawLevelPicture(fixture.lev(), {4.0, 0, placementsOnly, 0});
+    EXPECT_EQ(pixelAt(markers, 69, 21), background);
+    EXPECT_EQ(pixelAt(markers, 80, 32), (Pixel{255, 40, 210}));
 }
 
 TEST(LevelPicture, FailuresAreTheLibrarysAndWriteNothing) {

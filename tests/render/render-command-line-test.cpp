@@ -8,6 +8,7 @@
 #include "compiled-level-writer.hpp"
 #include "path-text.hpp"
 #include "render-command-line.hpp"
+#include "sprite-archive.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -62,6 +63,31 @@ TEST(RenderCommandLine, WritesThePictureTheOptionsAskFor) {
         EXPECT_EQ(png.width, c.width);
         EXPECT_EQ(png.height, c.height);
     }
+}
+
+TEST(RenderCommandLine, TakesSpritesFromTheGameNamed) {
+    Fixture fixture;
+    const std::filesystem::path game = fixture.dir / "game";
+    std::filesystem::create_directories(game / "ggstuff");
+    Bytes archive;
+    appendGraphicEntry(archive, 0, unmirroredGateGraphic, 8, 8, Bytes(8 * 8 * 3, '\x50'));
+    test::writeFile(game / "data" / "all3.gfx", archive);
+    CompiledLevel level = test::ggLevel(20, 10, 0);
+    level.placements = {{10, 5, 1, {}}};
+    writeLevel(level, fixture.dir / "gate.lev");
+    const std::string lev = pathText(fixture.dir / "gate.lev");
+
+    ASSERT_EQ(render({"--scale", "2", lev, fixture.output}).code, 0);
+    const Bytes markersOnly = test::decodePng(test::readFile(fixture.output)).rgb;
+    ASSERT_EQ(render({"--scale", "2", "--game", pathText(game), lev, fixture.output}).code, 0);
+    const Bytes withSprite = test::decodePng(test::readFile(fixture.output)).rgb;
+    // The gate's 16 x 16 pixels about (20, 10), outside its 6-pixel marker.
+    const std::size_t corner = (std::size_t{2} * 40 + 12) * 3;
+    EXPECT_EQ(withSprite.substr(corner, 3), "\x50\x50\x50");
+    EXPECT_EQ(markersOnly.substr(corner, 3), "\x10\x12\x18");
+    // A cut archive fails as it fails the editor.
+    test::writeFile(game / "data" / "all3.gfx", archive.substr(0, 2));
+    EXPECT_EQ(render({"--game", pathText(game), lev, fixture.output}).err, "error: Unexpected end of all3.gfx\n");
 }
 
 TEST(RenderCommandLine, UsageProblemsPrintTheUsageAndExitTwo) {

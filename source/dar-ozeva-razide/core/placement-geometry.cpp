@@ -26,15 +26,6 @@ std::optional<std::size_t> hitTestPlacement(const std::vector<Placement>& placem
     return std::nullopt;
 }
 
-ScreenRect markerRect(ScreenPoint point, float zoom) {
-    const float size = markerSide(zoom);
-    return {point.x - size / 2.0f, point.y - size / 2.0f, size, size};
-}
-
-ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height) {
-    return {point.x - width * zoom / 2.0f, point.y - height * zoom / 2.0f, width * zoom, height * zoom};
-}
-
 ScreenRect placementBounds(ScreenPoint point, float zoom, float width, float height) {
     const float half = std::max(std::max(width, height) * zoom, markerSide(zoom)) / 2.0f;
     return {point.x - half, point.y - half, 2.0f * half, 2.0f * half};
