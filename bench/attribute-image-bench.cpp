@@ -7,6 +7,7 @@
 #include <random>
 
 #include "attribute-image.hpp"
+#include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 
 namespace {

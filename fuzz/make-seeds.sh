@@ -50,9 +50,31 @@ cat "$work/harbour.lev" "$work/imported/harbour.lev" > "$out/compare-command/har
 cat "$work/caverns.lev" "$work/caverns.lev" > "$out/compare-command/caverns-twice"
 cat "$work/cell.lev" "$work/caverns.lev" > "$out/compare-command/cell-caverns"
 
-# The whole demo archive, and its first entries alone: small inputs are mutated far faster.
-"$demo_sprites" "$out/sprite-archive/demo.gfx" >/dev/null
-head -c 8192 "$out/sprite-archive/demo.gfx" > "$out/sprite-archive/demo-start.gfx"
+# Small archives of a few tiny graphics: libFuzzer's -max_len follows the largest seed, and a big one
+# makes every input big and slow to read. The demo archive's first entries give real drawings.
+# escape <value> <bytes>: the value's low bytes, lowest first, as printf escapes.
+escape() {
+  local i
+  for ((i = 0; i < $2; i++)); do printf '\\x%02x' $((($1 >> (8 * i)) & 255)); done
+}
+# entry <type> <graphic> <width> <height> <seed>: one graphic entry with patterned pixels.
+entry() {
+  local i text
+  text="$(escape "$1" 1)$(escape "$2" 2)$(escape 0 12)$(escape "$3" 2)$(escape "$4" 2)$(escape 0 2)"
+  for ((i = 0; i < $3 * $4 * 3; i++)); do text+="$(escape $(((i * 37 + $5 * 101) % 256)) 1)"; done
+  printf '%b' "$text"
+}
+sprites="$out/sprite-archive"
+{ entry 0 58 4 2 1; entry 1 59 4 2 2; } > "$sprites/gates.gfx"
+{ entry 9 13500 3 3 3; entry 9 12031 2 2 4; entry 9 14016 1 1 5; } > "$sprites/turrets.gfx"
+# An unknown graphic, a turret frame of the wrong type, an empty one, a gate replaced, pixels cut off.
+entry 9 11500 3 3 11 > "$work/cut.gfx"
+{ entry 0 7 2 2 6; entry 0 13500 1 1 7; entry 9 13001 0 0 8; entry 0 58 2 1 9; entry 0 58 1 1 10;
+  head -c 30 "$work/cut.gfx"; } > "$sprites/mixed.gfx"
+# Bytes that end inside a height.
+head -c 18 "$work/cut.gfx" > "$sprites/cut-in-height.gfx"
+"$demo_sprites" "$work/demo.gfx" >/dev/null
+head -c 4096 "$work/demo.gfx" > "$sprites/demo-start.gfx"
 
 rm -rf "$work"
 touch "$out/.made"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "attribute-palette.hpp"
 #include "editor-core.hpp"
 #include "terrain-painting.hpp"
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "attribute-palette.hpp"
 #include "big-document.hpp"
 #include "undo-storage.hpp"
 

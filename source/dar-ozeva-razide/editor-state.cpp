@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "document-operations.hpp"
 #include "editor-title.hpp"
 #include "gg-themes.hpp"
 #include "resource-root.hpp"

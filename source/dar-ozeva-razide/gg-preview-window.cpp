@@ -1,8 +1,10 @@
 #include "gg-preview-window.hpp"
 
+#include "process-wait.hpp"
+
 namespace zam {
 
-RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments) {
+RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit) {
     std::vector<const char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
@@ -16,7 +18,15 @@ RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments) {
     }
     run.started = true;
     int exitCode = -1;
-    run.waited = SDL_WaitProcess(process, true, &exitCode);
+    // Events are pumped meanwhile so the window system sees a window that answers; they wait in the
+    // queue for the main loop.
+    run.waited = waitForProcessEnd([&] { return SDL_WaitProcess(process, false, &exitCode); }, [] { SDL_PumpEvents(); },
+                                   timeLimit);
+    if (!run.waited) {
+        run.timedOut = true;
+        SDL_KillProcess(process, true);
+        SDL_WaitProcess(process, true, nullptr);
+    }
     run.exitCode = exitCode;
     SDL_DestroyProcess(process);
     return run;
@@ -29,9 +39,11 @@ SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& 
 }
 
 void previewWithRuntime(EditorState& state, const std::filesystem::path& resourceRoot,
-                        const std::filesystem::path& baseDirectory) {
+                        const std::filesystem::path& baseDirectory, std::chrono::milliseconds timeLimit) {
     const auto picture = runGgPreview(state.core, resourceRoot, baseDirectory, loadedSpriteSizes(state.sprites),
-                                      runRuntimeProcess);
+                                      [&](const std::vector<std::string>& arguments) {
+                                          return runRuntimeProcess(arguments, timeLimit);
+                                      });
     if (!picture) return;
     SDL_Texture* texture = createPreviewTexture(state.renderer, *picture);
     if (state.textures.ggPreview) SDL_DestroyTexture(state.textures.ggPreview);

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,17 +13,19 @@
 namespace zam {
 
 // Starts the runtime as a child process with exactly these arguments, its own path first: no shell
-// and no pipes, so its output goes wherever the editor's goes. Waits for its end without a time limit
-// and releases the process.
-RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments);
+// and no pipes, so its output goes wherever the editor's goes. Waits for its end while the window's
+// events are pumped, ends it once `timeLimit` has passed, and releases the process.
+RuntimeRun runRuntimeProcess(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
 
 // A static texture of the picture, scaled nearest so the runtime's pixels stay sharp when stretched
 // over the level; raises SDL's error text.
 SDL_Texture* createPreviewTexture(SDL_Renderer* renderer, const DecodedPicture& picture);
 
 // The GG preview with the runtime found under resourceRoot or beside baseDirectory, run as a child
-// process; its picture replaces the previous preview texture. A failure keeps the previous picture.
+// process given at most `timeLimit`; its picture replaces the previous preview texture. A failure
+// keeps the previous picture.
 void previewWithRuntime(EditorState& state, const std::filesystem::path& resourceRoot,
-                        const std::filesystem::path& baseDirectory);
+                        const std::filesystem::path& baseDirectory,
+                        std::chrono::milliseconds timeLimit = runtimeTimeLimit);
 
 }  // namespace zam

@@ -104,6 +104,7 @@ InputEvent describeEvent(const SDL_Event& event) {
             input.key = keyAt(event.key.scancode);
             input.symbol = keyFor(event.key.key);
             input.modifiers = modifiersOf(event.key.mod);
+            SDL_GetMouseState(&input.x, &input.y);  // keys that act on the cell under the pointer
             break;
         case SDL_EVENT_TEXT_INPUT:
             input.kind = InputKind::TextInput;

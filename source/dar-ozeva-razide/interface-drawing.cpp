@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "attribute-palette.hpp"
 #include "canvas-colours.hpp"
 #include "canvas-drawing.hpp"
 #include "draw-primitives.hpp"

@@ -106,11 +106,7 @@ std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
 }  // namespace
 
 std::filesystem::path withProjectSuffix(const std::filesystem::path& path) {
-    const std::string text = pathText(path);
-    if (text.size() >= projectExtension.size() && text.ends_with(projectExtension)) return path;
-    std::filesystem::path result = path;
-    result += pathFromText(projectExtension);
-    return result;
+    return projectStem(path) ? path : withProjectExtension(path);
 }
 
 bool isCompiledLevelPath(const std::filesystem::path& path) {
@@ -120,9 +116,7 @@ bool isCompiledLevelPath(const std::filesystem::path& path) {
 }
 
 std::filesystem::path proposedProjectPath(const std::filesystem::path& file) {
-    std::filesystem::path result = file.parent_path() / file.stem();
-    result += pathFromText(projectExtension);
-    return result;
+    return withProjectExtension(file.parent_path() / file.stem());
 }
 
 std::optional<std::filesystem::path> runLauncher() {

@@ -1,7 +1,7 @@
 // SDL_main.h turns this main into the function that SDL's own entry (SDL_RunApp) calls with the arguments.
 #include <SDL3/SDL_main.h>
 
-#include "huge-page-hint.hpp"
+#include "huge-page-restart.hpp"
 #include "program-entry.hpp"
 
 int main(int argc, char* argv[]) {

@@ -17,7 +17,9 @@ void stepRuleOrChooseParallax(EditorState& state, int d) {
 
 void commitTextEntryOrCreateTheme(EditorState& state) {
     if (state.core.session.textEntry.kind == TextEntryKind::ThemeName) {
-        createThemeWithInfoBox(state, findResourceRoot());
+        const std::filesystem::path resourceRoot = findResourceRoot();
+        requireThemeInstallation(resourceRoot, sourceDirectory(baseDirectory()));
+        createThemeWithInfoBox(state, resourceRoot);
     } else {
         commitTextEntry(state.core);
     }

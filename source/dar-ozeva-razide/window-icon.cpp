@@ -9,13 +9,14 @@ namespace zam {
 
 std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::path& base,
                                                         const std::filesystem::path& sourceDir) {
-    return {
+    std::vector<std::filesystem::path> candidates{
         base / windowIconFileName,
         base / "../Resources" / windowIconFileName,
         // An installed program's data directory, beside its bin directory.
         base / "../share/dar-ozeva-razide" / windowIconFileName,
-        sourceDir / "source/dar-ozeva-razide/resources" / windowIconFileName,
     };
+    if (!sourceDir.empty()) candidates.push_back(sourceDir / "source/dar-ozeva-razide/resources" / windowIconFileName);
+    return candidates;
 }
 
 std::optional<std::filesystem::path> applyWindowIconFrom(SDL_Window* window,
@@ -38,7 +39,7 @@ std::optional<std::filesystem::path> applyWindowIconFrom(SDL_Window* window,
 }
 
 void applyWindowIcon(SDL_Window* window) {
-    applyWindowIconFrom(window, windowIconCandidates(baseDirectory(), sourceDirectory()));
+    applyWindowIconFrom(window, windowIconCandidates(baseDirectory(), sourceDirectory(baseDirectory())));
 }
 
 }  // namespace zam

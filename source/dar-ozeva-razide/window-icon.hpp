@@ -11,7 +11,7 @@ namespace zam {
 inline constexpr const char* windowIconFileName = "dar-ozeva-razide-icon.png";
 
 // Where the icon picture may be: beside the executable, in "../Resources", in an installation's
-// "../share/dar-ozeva-razide", in the source tree.
+// "../share/dar-ozeva-razide", in the source tree where one is known.
 std::vector<std::filesystem::path> windowIconCandidates(const std::filesystem::path& base,
                                                         const std::filesystem::path& sourceDir);
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "attribute-palette.hpp"
+
 namespace zam {
 
 std::string inspectReport(const LevelSummary& summary) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "attribute-image.hpp"
+#include "attribute-palette.hpp"
 #include "compiled-level-file.hpp"
 #include "compiled-level-writer.hpp"
 #include "file-bytes.hpp"

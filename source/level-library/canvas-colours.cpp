@@ -1,5 +1,7 @@
 #include "canvas-colours.hpp"
 
+#include "attribute-palette.hpp"
+
 namespace zam {
 
 std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"
 

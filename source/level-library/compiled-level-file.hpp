@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "attribute-palette.hpp"
 #include "level-model.hpp"
 
 namespace zam {

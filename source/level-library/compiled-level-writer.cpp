@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "attribute-palette.hpp"
 #include "compiled-level-file.hpp"
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <string_view>
 
+#include "file-bytes-producer.hpp"
 #include "level-model.hpp"
 
 namespace zam {
@@ -26,10 +26,6 @@ Bytes readFileBytes(const std::filesystem::path& path, std::uint64_t maxPipeByte
 // is written in place, as a plain write would. Fails with "Could not create " or "Could not write "
 // + path.
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
-
-// Hands out a file's bytes piece by piece: each call returns the next piece, which stays valid until
-// the next call; an empty piece ends the file. A failure is raised as an exception.
-using FileBytesProducer = std::function<std::string_view()>;
 
 // writeFileBytes with the bytes taken from `produce` while they are written, so a big file is never
 // whole in memory. Same replacement, guarantees and messages; a failure raised by `produce` passes

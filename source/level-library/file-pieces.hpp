@@ -5,21 +5,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "file-system-calls.hpp"
+
 namespace zam {
 
 // A regular file read piece by piece at chosen offsets, for scans of big files that need only a
-// small window of them in memory at a time. Owns its descriptor.
+// small window of them in memory at a time.
 struct FilePieces {
     std::filesystem::path path;
-    int descriptor = -1;
+    SystemFile file;
     std::uint64_t size = 0;
-
-    FilePieces(std::filesystem::path filePath, int fd, std::uint64_t fileSize);
-    FilePieces(FilePieces&& other) noexcept;
-    FilePieces(const FilePieces&) = delete;
-    FilePieces& operator=(const FilePieces&) = delete;
-    FilePieces& operator=(FilePieces&&) = delete;
-    ~FilePieces();
 };
 
 // Opens a regular file for reading in pieces. Fails with "Could not open " + path where

@@ -13,4 +13,12 @@ std::filesystem::path absoluteNormalPath(const std::filesystem::path& path) {
     return absolutePath(path).lexically_normal();
 }
 
+bool somethingAt(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return false;
+    if (error) throw std::filesystem::filesystem_error("exists", path, error);
+    return true;
+}
+
 }  // namespace zam

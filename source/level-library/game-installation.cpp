@@ -26,6 +26,11 @@ std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem:
     return candidates;
 }
 
+std::filesystem::path resourceRootFallback(const std::filesystem::path& base, const std::filesystem::path& sourceDir) {
+    if (!sourceDir.empty()) return sourceDir;
+    return base.empty() ? std::filesystem::path(".") : base;
+}
+
 bool holdsGameInstallation(const std::filesystem::path& candidate) {
     return isDirectory(candidate / "data") && isDirectory(candidate / "ggstuff");
 }

@@ -10,6 +10,10 @@ namespace zam {
 std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
                                                           const std::filesystem::path& sourceDir);
 
+// Where the search ends when no candidate holds the game: the source tree where one is known, else the
+// program's own directory (the current one where the program's directory is unknown).
+std::filesystem::path resourceRootFallback(const std::filesystem::path& base, const std::filesystem::path& sourceDir);
+
 // Whether a directory holds both "data" and "ggstuff" directories. A path that does not exist is no
 // match; any other failure to read a status raises the file system's error naming "status".
 bool holdsGameInstallation(const std::filesystem::path& candidate);

@@ -131,5 +131,3 @@ bool hasError(const Diagnostics& findings);
 std::string firstErrorMessage(const Diagnostics& findings);
 
 }  // namespace zam
-
-#include "attribute-palette.hpp"

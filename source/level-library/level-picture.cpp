@@ -8,6 +8,7 @@
 #include <string>
 
 #include "attribute-map-analysis.hpp"
+#include "attribute-palette.hpp"
 #include "compiled-level-file.hpp"
 #include "jpeg-decoding.hpp"
 #include "picture-scaling.hpp"

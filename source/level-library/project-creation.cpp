@@ -1,7 +1,8 @@
 #include "project-creation.hpp"
 
+#include <new>
 #include <stdexcept>
-#include <system_error>
+#include <string>
 
 #include "attribute-image.hpp"
 #include "compiled-level-file.hpp"
@@ -16,12 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Creation never overwrites: anything at `path`, even a directory, stops it.
+// Creation never overwrites: anything at `path`, even a directory or a link leading nowhere, stops it.
 void requireAbsent(const fs::path& path, std::string_view message) {
-    std::error_code error;
-    const bool present = fs::exists(path, error);
-    if (error) throw fs::filesystem_error("exists", path, error);
-    if (present) throw std::runtime_error(std::string(message) + pathText(path));
+    if (somethingAt(path)) throw std::runtime_error(std::string(message) + pathText(path));
 }
 
 fs::path assetPath(const fs::path& projectPath, std::string_view suffix) {
@@ -40,17 +38,19 @@ CompiledLevel blankLevel(const LevelConfig& config, std::uint16_t width, std::ui
     level.config = config;
     level.width = width;
     level.height = height;
-    level.attributes.assign(std::size_t{width} * height, '\0');
+    try {
+        level.attributes.assign(std::size_t{width} * height, '\0');
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Not enough memory for the cells of a " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " level");
+    }
     return level;
 }
 
 }  // namespace
 
 std::string assetBaseName(const fs::path& projectPath) {
-    const std::string name = pathText(projectPath.filename());
-    if (name.ends_with(projectExtension))
-        return name.substr(0, name.size() - projectExtension.size());
-    return pathText(projectPath.stem());
+    return projectStem(projectPath).value_or(pathText(projectPath.stem()));
 }
 
 LevelProject createNormalProject(const fs::path& projectPath, const fs::path& visualPath,

@@ -198,11 +198,20 @@ const std::string& storable(const std::string& text) {
     return text;
 }
 
+// Backslashes become slashes on every system, so a project reads alike everywhere.
+std::string withSlashes(std::string text) {
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
 std::string assetString(const fs::path& asset, const fs::path& target) {
     if (asset.empty()) return "";
-    fs::path result = asset;
+    // Slashes before normalising: what a backslash becomes is normalised with the rest, so the text
+    // saved loads back to itself.
+    fs::path result = pathFromText(withSlashes(pathText(asset)));
     std::error_code error;
-    const fs::path assetForm = canonicalForm(asset, error);
+    const fs::path assetForm = canonicalForm(result, error);
     if (!error) {
         const fs::path targetAbsolute = fs::absolute(target, error);
         if (!error) {
@@ -214,9 +223,7 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
             }
         }
     }
-    std::string text = pathText(result);
-    for (char& c : text)
-        if (c == '\\') c = '/';
+    const std::string text = withSlashes(pathText(result));
     storable(text);
     return text;
 }
@@ -224,6 +231,19 @@ std::string assetString(const fs::path& asset, const fs::path& target) {
 LevelProject projectFromJson(const Json& root, const fs::path& path);
 
 }  // namespace
+
+std::optional<std::string> projectStem(const fs::path& path) {
+    std::string name = pathText(path.filename());
+    if (!name.ends_with(projectExtension)) return std::nullopt;
+    name.resize(name.size() - projectExtension.size());
+    return name;
+}
+
+fs::path withProjectExtension(const fs::path& path) {
+    fs::path result = path;
+    result += pathFromText(projectExtension);
+    return result;
+}
 
 LevelProject loadProject(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

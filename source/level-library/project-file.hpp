@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "level-model.hpp"
 
@@ -9,6 +11,13 @@ namespace zam {
 
 inline constexpr std::string_view projectFormat = "zam-level-project";
 inline constexpr std::string_view projectExtension = ".videvodo.json";
+
+// The text of the file name of `path` before a trailing projectExtension (exact case); none when the
+// name does not end with it.
+std::optional<std::string> projectStem(const std::filesystem::path& path);
+
+// `path` with projectExtension appended to its name.
+std::filesystem::path withProjectExtension(const std::filesystem::path& path);
 
 LevelProject loadProject(const std::filesystem::path& path);
 

@@ -187,10 +187,9 @@ PixelBlock convertPlainPixels(std::string_view bgr, int width, int height) {
 }
 
 SpriteArchive readSpriteArchive(std::string_view bytes) {
-    std::vector<TurretTint> tints;  // by style * teamCount + team
-    for (int style = 0; style < turretStyleCount; ++style) {
-        for (int team = 0; team < teamCount; ++team) tints.push_back(makeTurretTint(style, team));
-    }
+    // By style * teamCount + team, each made when a style's first frame is met: most small archives
+    // hold few styles, and the curves cost more than their pixels.
+    std::array<std::optional<TurretTint>, turretStyleCount * teamCount> tints;
 
     SpriteArchive archive;
     std::size_t at = 0;
@@ -217,7 +216,9 @@ SpriteArchive readSpriteArchive(std::string_view bytes) {
             const auto s = static_cast<std::size_t>(*style);
             const std::size_t frame = graphic - turretBases[s];
             for (std::size_t team = 0; team < teamCount; ++team) {
-                archive.turrets[s][team][frame] = tintTurretPixels(tints[s * teamCount + team], pixels, width, height);
+                std::optional<TurretTint>& tint = tints[s * teamCount + team];
+                if (!tint) tint = makeTurretTint(*style, static_cast<int>(team));
+                archive.turrets[s][team][frame] = tintTurretPixels(*tint, pixels, width, height);
             }
         }
     }
@@ -226,9 +227,11 @@ SpriteArchive readSpriteArchive(std::string_view bytes) {
 
 SpriteArchive loadSpriteArchive(const std::filesystem::path& resourceRoot) {
     const std::filesystem::path path = resourceRoot / spriteArchiveName;
+    // Only a regular file: opening a FIFO would wait for a writer, and the start with it, for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
-    std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return {};
     Bytes bytes(static_cast<std::size_t>(size), '\0');

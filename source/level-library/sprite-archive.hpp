@@ -47,7 +47,8 @@ struct SpriteArchive {
 // number, width or height; pixels that the bytes cannot hold end the reading, keeping what was read.
 SpriteArchive readSpriteArchive(std::string_view bytes);
 
-// The archive under the game's installation directory; an archive that cannot be read gives no sprites.
+// The archive under the game's installation directory; an archive that is no regular file or cannot
+// be read gives no sprites.
 SpriteArchive loadSpriteArchive(const std::filesystem::path& resourceRoot);
 
 // The turret style (0 to 6) whose 32 graphic numbers hold `graphic`; none for other numbers.

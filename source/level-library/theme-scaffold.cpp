@@ -1,9 +1,9 @@
 #include "theme-scaffold.hpp"
 
 #include <stdexcept>
-#include <system_error>
 
 #include "file-bytes.hpp"
+#include "file-system-paths.hpp"
 #include "path-text.hpp"
 
 namespace zam {
@@ -56,10 +56,7 @@ std::string_view themeTemplate() { return infoTemplate; }
 ThemeScaffold createThemeScaffold(const fs::path& themesDirectory, const std::string& themeName) {
     const fs::path theme = themesDirectory / pathFromText(themeName);
 
-    std::error_code error;
-    const bool present = fs::exists(theme, error);
-    if (error) throw fs::filesystem_error("exists", theme, error);
-    if (present) return {theme, true};
+    if (somethingAt(theme)) return {theme, true};
 
     fs::create_directories(theme);
 

@@ -111,7 +111,7 @@ RenderRequest parseArguments(const std::vector<std::string>& arguments) {
 // directory, which then holds no sprites.
 std::filesystem::path findGame() {
     const std::filesystem::path base = programDirectory();
-    return findResourceRootAmong(resourceRootCandidates(base, {}), base);
+    return findResourceRootAmong(resourceRootCandidates(base, {}), resourceRootFallback(base, {}));
 }
 
 }  // namespace

@@ -12,6 +12,14 @@
 #include "compiled-level-writer.hpp"
 #include "test-support.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZAM_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZAM_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace zam {
 namespace {
 
@@ -85,10 +93,11 @@ struct ProcessRun {
     std::string err;
 };
 
-ProcessRun runProcess(const test::TempDir& dir, const std::string& arguments) {
+// `prefix` goes before the program in the shell's command line.
+ProcessRun runProcess(const test::TempDir& dir, const std::string& arguments, const std::string& prefix = "") {
     const auto outPath = dir / "stdout.txt";
     const auto errPath = dir / "stderr.txt";
-    const std::string command = std::string("'") + ZAM_COMPILER_PATH + "' " + arguments + " >'" + outPath.string() +
+    const std::string command = prefix + "'" + ZAM_COMPILER_PATH + "' " + arguments + " >'" + outPath.string() +
                                 "' 2>'" + errPath.string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << command;
@@ -117,6 +126,23 @@ TEST(CompilerProgram, SeparatesOutputStreamsAndExitCodes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "left bytes: 64\nright bytes: 64\nraw differences: 0\nmeaningful differences: 0\n");
     EXPECT_EQ(run.err, "");
+#endif
+}
+
+// A 65535 x 65535 level's cells take 4 GiB: under a 512 MiB address space limit they cannot be had.
+TEST(CompilerProgram, AGgLevelTooBigForMemoryFailsInOneLineOfItsOwn) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "runs the program through a POSIX shell";
+#elif defined(ZAM_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address space limit";
+#else
+    const test::TempDir dir;
+    const ProcessRun run = runProcess(dir, "new-gg '" + (dir / "big.videvodo.json").string() + "' 65535 65535 x",
+                                      "ulimit -v 524288; ");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "error: Not enough memory for the cells of a 65535x65535 level\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.videvodo.json"));
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "attribute-overlay.hpp"
+#include "attribute-palette.hpp"
 #include "editor-fixture.hpp"
 #include "test-support.hpp"
 

@@ -38,6 +38,12 @@ TEST(CoreActions, PerformsTheRestThemselves) {
     EXPECT_EQ(core.session.brushSize, initialBrushSize + 2);
     EXPECT_TRUE(performCoreAction(core, modeAction(EditorMode::GG), tallOutput));
     EXPECT_EQ(core.session.editorMode, EditorMode::GG);
+    core.session.selectedAttribute = 4;
+    EXPECT_TRUE(performCoreAction(core, pointAction(ActionKind::FillRegion, 320.0f, 60.0f), tallOutput));
+    EXPECT_TRUE(core.title.ends_with(" - filled 1200 cells")) << core.title;
+    core.session.selectedAttribute = 0;
+    EXPECT_TRUE(performCoreAction(core, pointAction(ActionKind::ReplaceAttribute, 320.0f, 60.0f), tallOutput));
+    EXPECT_TRUE(core.title.ends_with(" - replaced 1200 cells")) << core.title;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document-operations.hpp"
 #include "editor-core.hpp"
 #include "project-creation.hpp"
 #include "test-support.hpp"

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "compiled-level-file.hpp"
 #include "editor-fixture.hpp"
@@ -60,7 +63,8 @@ TEST(PreviewPlan, OnlyAWaitedRunWithStatusZeroAndAPictureSucceeds) {
 }
 
 // What the stand-in runtime does when it is started.
-enum class Runtime { WritesPicture, FailsWithPicture, ExitsWithoutPicture, CannotStart, WritesGarbage };
+enum class Runtime { WritesPicture, FailsWithPicture, ExitsWithoutPicture, CannotStart, WritesGarbage, LinksPicture,
+                     TimesOut };
 
 struct PreviewFixture : ::testing::Test {
     test::TempDir dir;
@@ -94,6 +98,13 @@ struct PreviewFixture : ::testing::Test {
                 return RuntimeRun{false, "Permission denied", false, -1};
             case Runtime::WritesGarbage:
                 test::writeFile(arguments.at(4), "BM but no picture");
+                return RuntimeRun{true, "", true, 0};
+            case Runtime::TimesOut:  // ended at the time limit, its picture half written
+                test::writeFile(arguments.at(4), "BM");
+                return RuntimeRun{true, "", false, -1, true};
+            case Runtime::LinksPicture:
+                test::writeFile(game / "elsewhere.bmp", test::encodeBmp(3, 2));
+                fs::create_symlink(game / "elsewhere.bmp", arguments.at(4));
                 return RuntimeRun{true, "", true, 0};
             }
             return RuntimeRun{};
@@ -137,7 +148,8 @@ TEST_F(PreviewFixture, EveryFailureEndsInItsMessageWithNothingLeftBehind) {
     for (const Case& c : {Case{Runtime::FailsWithPicture, "The ZAM runtime could not generate the GG preview"},
                           Case{Runtime::ExitsWithoutPicture, "The ZAM runtime could not generate the GG preview"},
                           Case{Runtime::CannotStart, "Could not start ZAM runtime: Permission denied"},
-                          Case{Runtime::WritesGarbage, "Could not decode the generated GG preview"}}) {
+                          Case{Runtime::WritesGarbage, "Could not decode the generated GG preview"},
+                          Case{Runtime::TimesOut, "GG preview timed out"}}) {
         const CompiledLevel before = core.document.level;
         const std::string title = core.title;
         EXPECT_EQ(errorOf([&] { preview(c.runtime); }), c.message);
@@ -145,7 +157,55 @@ TEST_F(PreviewFixture, EveryFailureEndsInItsMessageWithNothingLeftBehind) {
         EXPECT_EQ(core.document.level, before);
         EXPECT_EQ(core.title, title);
     }
-    EXPECT_EQ(launches.size(), 4u);
+    EXPECT_EQ(launches.size(), 5u);
+}
+
+// Links planted at the temporary names by someone who shares the folder: the level never goes where
+// they point, and the runtime's picture is taken only as a file of its own.
+TEST_F(PreviewFixture, WhatIsAtTheTemporaryNamesIsRemovedAndNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
+    const fs::path level = dir / ".zam-gg-preview.lev";
+    const fs::path picture = dir / ".zam-gg-preview.bmp";
+    test::writeFile(game / "victim", "precious");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file at the level", [&] { fs::create_symlink(game / "victim", level); }},
+        {"a link to a file at the picture", [&] { fs::create_symlink(game / "victim", picture); }},
+        {"a link leading nowhere at the level", [&] { fs::create_symlink(game / "nothing", level); }},
+        {"a FIFO at the level", [&] { ASSERT_EQ(::mkfifo(level.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        EXPECT_TRUE(preview(Runtime::WritesPicture));
+        EXPECT_EQ(test::readFile(game / "victim"), "precious");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(game / "nothing")));
+        expectNoTemporaryFiles();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(level)));
+    }
+
+    EXPECT_EQ(errorOf([&] { preview(Runtime::LinksPicture); }), "The ZAM runtime could not generate the GG preview");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(picture)));
+    EXPECT_TRUE(fs::exists(game / "elsewhere.bmp"));
+    EXPECT_EQ(launches.size(), 5u);
+#endif
+}
+
+TEST_F(PreviewFixture, ADirectoryAtATemporaryNameStopsThePreviewBeforeTheRuntime) {
+    for (const char* name : {".zam-gg-preview.lev", ".zam-gg-preview.bmp"}) {
+        fs::create_directories(dir / name / "inside");
+        EXPECT_EQ(errorOf([&] { preview(Runtime::WritesPicture); }),
+                  "Cannot use " + pathText(dir / name) + ": a directory is in the way");
+        EXPECT_TRUE(fs::is_directory(dir / name / "inside"));
+        fs::remove_all(dir / name);
+        expectNoTemporaryFiles();  // the level is not left behind either
+    }
+    EXPECT_TRUE(launches.empty());
 }
 
 TEST_F(PreviewFixture, NoRuntimeIsStartedWhenTheChecksFailOrNoneIsFound) {

@@ -19,6 +19,14 @@ inline InputEvent key(Key key, KeyModifiers modifiers = {}) {
     return event;
 }
 
+// A key pressed with the pointer at a window point.
+inline InputEvent keyAt(Key place, float x, float y, KeyModifiers modifiers = {}) {
+    InputEvent event = key(place, modifiers);
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
 inline InputEvent press(MouseButton button, float x, float y) {
     InputEvent event;
     event.kind = InputKind::MouseButtonDown;

@@ -87,7 +87,9 @@ TEST(RuleStepping, ClearingTheParallaxEmptiesPathPictureAndRuleAsOneUndoStep) {
     test::TempDir dir;
     EditorCore core = openWithParallax(dir);
     core.session.cursor.ruleRow = 2;
-    const DocumentSnapshot before = takeSnapshot(core.document);
+    const CompiledLevel levelBefore = core.document.level;
+    const std::filesystem::path parallaxPathBefore = core.document.project.parallaxPath;
+    const Bytes parallaxCopyBefore = bytesOf(core.document.parallaxCopy);
     const std::string title = core.title;
 
     EXPECT_EQ(stepRule(core, -1), Effect::ClearParallax);
@@ -101,7 +103,9 @@ TEST(RuleStepping, ClearingTheParallaxEmptiesPathPictureAndRuleAsOneUndoStep) {
 
     EXPECT_EQ(stepRule(core, -1), Effect::None) << "nothing left to clear";
     ASSERT_TRUE(undo(core));
-    EXPECT_TRUE(matchesSnapshot(core.document, before));
+    EXPECT_EQ(core.document.level, levelBefore);
+    EXPECT_EQ(core.document.project.parallaxPath, parallaxPathBefore);
+    EXPECT_EQ(bytesOf(core.document.parallaxCopy), parallaxCopyBefore);
     EXPECT_FALSE(core.document.level.parallaxJpeg.empty());
 }
 

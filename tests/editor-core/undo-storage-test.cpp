@@ -193,8 +193,41 @@ TEST(UndoStorage, AStepKeepsOnlyTheTilesItsEditTouched) {
         std::vector<std::uint32_t> kept = s.storage.undoSteps.back().tiles;
         std::sort(kept.begin(), kept.end());
         EXPECT_EQ(kept, c.tiles) << c.dabs.size() << " dabs";
-        EXPECT_EQ(s.storage.undoSteps.back().cells.size(), c.tiles.size() * undoTileCells);
+        EXPECT_TRUE(s.storage.undoSteps.back().cells.empty()) << "tiles of one index keep no copy of their cells";
     }
+}
+
+// A kept tile whose cells all held one index keeps only the index, a mixed one a copy of its cells;
+// undo and redo turn each into the other as the map's tile changes between one index and mixed.
+TEST(UndoStorage, ATileOfOneIndexIsKeptAsThatIndex) {
+    Session s(64, 40, 64);
+    s.record();
+    s.dab(5, 5, 3, '\2');
+    s.record();
+    s.dab(5, 5, 3, '\3');
+    s.dab(40, 20, 3, '\3');
+    {
+        const UndoStep& step = s.storage.undoSteps.back();
+        EXPECT_EQ(step.copies, (std::vector<std::uint32_t>{0, uniformTile | 1}));
+        EXPECT_EQ(step.cells.size(), undoTileCells);
+    }
+    ASSERT_TRUE(s.step(true));
+    ASSERT_TRUE(s.step(true));
+    {
+        const UndoStep& first = s.storage.redoSteps.back();
+        EXPECT_EQ(first.copies, std::vector<std::uint32_t>{0}) << "the painted tile is mixed";
+        EXPECT_EQ(first.cells.size(), undoTileCells);
+    }
+    ASSERT_TRUE(s.step(false));
+    s.record();
+    s.dab(15, 15, 33, '\4');  // exactly the first tile, mixed before, one index after
+    ASSERT_TRUE(s.step(true));
+    ASSERT_TRUE(s.step(false));
+    EXPECT_EQ(s.storage.undoSteps.back().copies.front(), 0u);
+    ASSERT_TRUE(s.step(true));
+    EXPECT_EQ(s.storage.redoSteps.back().copies.front(), uniformTile | 4);
+    EXPECT_TRUE(s.storage.redoSteps.back().cells.empty()) << "the step's unused slot is given up";
+    s.expectSameAsReference();
 }
 
 // Edits that arrive after an undo or a redo without a new undo point change no step: nothing is

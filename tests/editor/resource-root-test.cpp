@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test-support.hpp"
 #include "window-icon.hpp"
 
@@ -48,6 +50,53 @@ TEST(ResourceRootTest, MacBundleAndSourceTreeAreSearchedAndTheSourceTreeIsTheFal
               dir / "source");
 }
 
+TEST(ResourceRootTest, WithoutASourceTreeTheSearchEndsInTheProgramsOwnFolder) {
+    test::TempDir dir;
+    makeDirectories(dir.path, {"elsewhere/bin", "game/data", "game/ggstuff", "game/tools"});
+    // An installed or packaged program: no record beside it, so the build machine's tree is never a candidate.
+    EXPECT_EQ(sourceDirectory(dir / "elsewhere/bin"), fs::path());
+    const auto candidates = resourceRootCandidates(dir / "elsewhere/bin", fs::path());
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), fs::path()), 0);
+    EXPECT_EQ(findResourceRootAmong(candidates, resourceRootFallback(dir / "elsewhere/bin", fs::path())),
+              dir / "elsewhere/bin");
+    EXPECT_EQ(resourceRootFallback(fs::path(), fs::path()), fs::path("."));
+    EXPECT_EQ(resourceRootFallback(dir / "elsewhere/bin", dir / "source"), dir / "source");
+    // Unpacked into the game's folder it still finds the game.
+    EXPECT_EQ(findResourceRootAmong(resourceRootCandidates(dir / "game/tools", fs::path()),
+                                    resourceRootFallback(dir / "game/tools", fs::path())),
+              dir.path / "game" / "");
+}
+
+TEST(ResourceRootTest, TheBuildTreesProgramsNameTheirSourceTree) {
+    const fs::path source = sourceDirectory(baseDirectory());
+    ASSERT_FALSE(source.empty());
+    EXPECT_TRUE(fs::is_regular_file(source / "source/dar-ozeva-razide/resource-root.cpp")) << source;
+
+    test::TempDir dir;
+    test::writeFile(dir / std::string(sourceFolderRecord), "/some/source tree");
+    EXPECT_EQ(sourceDirectory(dir.path), fs::path("/some/source tree"));
+}
+
+TEST(ResourceRootTest, WithoutASourceTreeAThemeIsCreatedOnlyInTheGamesInstallation) {
+    test::TempDir dir;
+    makeDirectories(dir.path, {"game/data", "game/ggstuff", "bin"});
+    const struct {
+        const char* root;
+        const char* source;
+        bool allowed;
+    } cases[] = {
+        {"game", "", true},
+        {"bin", "", false},
+        {"bin", "source", true},  // a build-tree program creates it in the tree it falls back to
+    };
+    for (const auto& c : cases) {
+        const fs::path source = *c.source ? dir / c.source : fs::path();
+        EXPECT_EQ(test::errorOf([&] { requireThemeInstallation(dir / c.root, source); }),
+                  c.allowed ? "succeeded" : std::string(gameInstallationMissingMessage))
+            << c.root << " " << c.source;
+    }
+}
+
 TEST(ResourceRootTest, APathThatCannotBeMadeAbsoluteIsTheFileSystemsError) {
     test::TempDir dir;
     const std::string error = test::errorOf([&] { findResourceRootAmong({dir / "none"}, fs::path()); });
@@ -74,6 +123,7 @@ TEST(WindowIconTest, CandidatesBesideTheProgramFirst) {
     EXPECT_EQ(candidates[1], fs::path("/opt/zam/bin/../Resources/dar-ozeva-razide-icon.png"));
     EXPECT_EQ(candidates[2], fs::path("/opt/zam/bin/../share/dar-ozeva-razide/dar-ozeva-razide-icon.png"));
     EXPECT_EQ(candidates[3], fs::path("/src/zam/source/dar-ozeva-razide/resources/dar-ozeva-razide-icon.png"));
+    EXPECT_EQ(windowIconCandidates("/opt/zam/bin", fs::path()).size(), 3u);
 }
 
 }  // namespace

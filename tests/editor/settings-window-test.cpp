@@ -213,6 +213,7 @@ struct StandIn {
     bool executable = true;
     int pictureWidth = 6;  // of a picture 4 pixels high
     bool garbage = false;  // the picture does not decode
+    int sleepSeconds = 0;  // before anything else
 };
 
 class GgPreviewWindowTest : public SettingsWindowTest {
@@ -225,7 +226,8 @@ protected:
         writeFile(game / "picture", standIn.garbage ? "BM, but nothing more" : encodeBmp(standIn.pictureWidth, 4));
         fs::remove(arguments());
         writeFile(game / "stand-in.txt",
-                  std::to_string(standIn.status) + " " + (standIn.writesPicture ? "1" : "0") + "\n");
+                  std::to_string(standIn.status) + " " + (standIn.writesPicture ? "1" : "0") + " " +
+                      std::to_string(standIn.sleepSeconds) + "\n");
         fs::remove(runtime());
         if (standIn.executable) {
             fs::copy_file(ZAM_RUNTIME_STAND_IN, runtime());
@@ -234,7 +236,9 @@ protected:
         }
     }
 
-    void preview() { previewWithRuntime(state, game.path, game / "bin"); }
+    void preview(std::chrono::milliseconds timeLimit = runtimeTimeLimit) {
+        previewWithRuntime(state, game.path, game / "bin", timeLimit);
+    }
 
     std::vector<std::string> recordedArguments() const {
         std::vector<std::string> lines;
@@ -316,6 +320,18 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
         EXPECT_EQ(state.core.document.level, before) << c.name;
         expectNoTemporaryFiles();
     }
+}
+
+TEST_F(GgPreviewWindowTest, ARuntimeThatHangsIsEndedAtTheTimeLimit) {
+    openGg();
+    installRuntime({});
+    preview();
+    SDL_Texture* const previous = state.textures.ggPreview;
+    // Ten minutes of sleep: were it not ended, the test would wait for it.
+    installRuntime({.sleepSeconds = 600});
+    EXPECT_EQ(errorOf([&] { preview(std::chrono::milliseconds(300)); }), "GG preview timed out");
+    EXPECT_EQ(state.textures.ggPreview, previous);
+    expectNoTemporaryFiles();
 }
 
 TEST_F(GgPreviewWindowTest, AThemeWithoutS1TgaStartsNoRuntime) {

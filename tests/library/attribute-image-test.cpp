@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attribute-image.hpp"
+#include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 #include "test-support.hpp"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attribute-map-analysis.hpp"
+#include "attribute-palette.hpp"
 #include "compiled-level-writer.hpp"
 #include "test-support.hpp"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "attribute-palette.hpp"
 #include "level-model.hpp"
 
 namespace zam {

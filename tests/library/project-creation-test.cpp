@@ -170,6 +170,27 @@ TEST(ProjectCreation, NeverOverwritesAndWritesNothingWhenSomethingExists) {
     }
 }
 
+TEST(ProjectCreation, ALinkLeadingNowhereCountsAsSomethingThere) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
+    const struct {
+        const char* link;
+        std::string prefix;
+    } cases[] = {
+        {"castle.videvodo.json", "Project already exists: "},
+        {"castle-attributes.tga", "Attribute image already exists: "},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        fs::create_symlink(dir / "nowhere", dir / c.link);
+        EXPECT_EQ(errorOf([&] { createGgProject(dir / "castle.videvodo.json", 4, 4, "the earth"); }),
+                  c.prefix + (dir / c.link).string());
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    }
+#endif
+}
+
 TEST(ProjectCreation, AFailedExistenceTestIsTheFileSystemsError) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows stops an over-long name at another step, with its own error";

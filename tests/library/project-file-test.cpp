@@ -4,6 +4,7 @@
 #endif
 
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -241,6 +242,23 @@ LevelProject sampleProject(const TempDir& dir) {
     return project;
 }
 
+TEST(ProjectExtension, OnlyTheFileNamesExactTrailingExtensionIsStripped) {
+    const struct {
+        const char* path;
+        std::optional<std::string> stem;
+    } cases[] = {
+        {"dir/cave.videvodo.json", "cave"},
+        {"cave.videvodo.json.videvodo.json", "cave.videvodo.json"},
+        {".videvodo.json", ""},
+        {"dir/cave.VIDEVODO.json", std::nullopt},
+        {"cave.json", std::nullopt},
+        {"x.videvodo.json/cave", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(projectStem(c.path), c.stem) << c.path;
+    EXPECT_EQ(withProjectExtension("dir/cave"), std::filesystem::path("dir/cave.videvodo.json"));
+    EXPECT_EQ(projectStem(withProjectExtension("dir/cave.lev")), "cave.lev");
+}
+
 TEST(ProjectSave, WritesTheKnownTextExactly) {
     TempDir dir;
     saveProject(sampleProject(dir), dir / "p/x.videvodo.json");
@@ -345,6 +363,29 @@ TEST(ProjectSave, SavedProjectLoadsBackUnchangedAndSavesIdentically) {
         saveProject(loaded, dir / target);
         EXPECT_EQ(test::readFile(dir / target), first);
         EXPECT_EQ(projectJson(project, dir / target), first);
+    }
+}
+
+TEST(ProjectSave, BackslashesBecomeSlashesBeforeNormalisingSoASaveSavesAgainUnchanged) {
+    TempDir dir;
+    const fs::path path = dir / "p/x.videvodo.json";
+    const struct {
+        const char* stored;  // as JSON text
+        const char* saved;
+    } cases[] = {
+        {R"(a\\b.tga)", "a/b.tga"},
+        {R"(a\\\\b.tga)", "a/b.tga"},
+        {R"(a\\.\\..\\c\\\\b.tga)", "c/b.tga"},
+        {R"(..\\p\\b.tga)", "b.tga"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const LevelProject loaded = loadText(dir, std::string(R"("assets": {"attributes": ")") + c.stored + R"("})");
+        saveProject(loaded, path);
+        const std::string first = test::readFile(path);
+        EXPECT_EQ(nlohmann::json::parse(first)["assets"]["attributes"], c.saved);
+        saveProject(loadProject(path), path);
+        EXPECT_EQ(test::readFile(path), first);
     }
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -287,6 +290,13 @@ TEST(SpriteArchive, LoadingFromTheGameInstallation) {
     std::filesystem::remove(dir / "data/all3.gfx");
     std::filesystem::create_directories(dir / "data/all3.gfx");
     EXPECT_TRUE(allEmpty(loadSpriteArchive(dir.path)));
+
+#ifndef _WIN32  // Windows has no FIFOs
+    // Opening a FIFO without a writer would never return.
+    std::filesystem::remove(dir / "data/all3.gfx");
+    ASSERT_EQ(::mkfifo((dir / "data/all3.gfx").c_str(), 0600), 0);
+    EXPECT_TRUE(allEmpty(loadSpriteArchive(dir.path)));
+#endif
 }
 
 TEST(SpriteArchive, EntriesAreWrittenInTheArchiveLayout) {

@@ -53,6 +53,18 @@ TEST(ThemeScaffold, AnythingAtTheThemePathStopsItUnchanged) {
     }
 }
 
+TEST(ThemeScaffold, ALinkLeadingNowhereCountsAsSomethingThere) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
+    TempDir dir;
+    fs::create_symlink(dir / "nowhere", dir / "winter");
+    EXPECT_TRUE(createThemeScaffold(dir.path, "winter").alreadyExisted);
+    EXPECT_TRUE(fs::is_symlink(dir / "winter"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+#endif
+}
+
 TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows stops an over-long name at another step, with its own error";

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "attribute-palette.hpp"
+
 namespace zam {
 
 namespace {

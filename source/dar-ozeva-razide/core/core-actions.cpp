@@ -4,6 +4,7 @@
 #include "object-editing.hpp"
 #include "session-commands.hpp"
 #include "settings-steps.hpp"
+#include "terrain-fill.hpp"
 #include "terrain-painting.hpp"
 #include "text-entry.hpp"
 
@@ -37,6 +38,8 @@ bool performCoreAction(EditorCore& core, const EditorAction& action, float outpu
         case ActionKind::BeginPaint: beginPaintStroke(core, x, y, outputHeight); break;
         case ActionKind::Paint: paintAt(core, x, y, outputHeight); break;
         case ActionKind::PickAttribute: pickAttribute(core, x, y, outputHeight); break;
+        case ActionKind::FillRegion: fillRegionAt(core, x, y, outputHeight); break;
+        case ActionKind::ReplaceAttribute: replaceAttributeAt(core, x, y, outputHeight); break;
         case ActionKind::DragStep: dragSelectedPlacement(core, x, y, outputHeight); break;
         case ActionKind::EndLeftGesture: endLeftGesture(core); break;
         case ActionKind::DeletePlacement: deleteSelectedPlacement(core); break;

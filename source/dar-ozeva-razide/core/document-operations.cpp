@@ -64,6 +64,14 @@ bool stepHistory(EditorCore& core, bool forward) {
 
 }  // namespace
 
+EditorCore openEditorCore(const std::filesystem::path& projectPath) {
+    EditorCore core;
+    core.document = loadDocument(projectPath);
+    markWholeOverlay(core.overlay, core.document.level);
+    refreshTitle(core, "ready");
+    return core;
+}
+
 void recordUndoPoint(EditorCore& core) {
     openUndoStep(core.document.undo, partsOf(core.document));
     if (isGgLevel(core)) core.session.ggPreviewStale = true;

@@ -6,6 +6,10 @@
 
 namespace zam {
 
+// Loads the document, marks the whole overlay for its first upload, sets the start-up selections and
+// composes the title "ready". The view is left unfitted: fitting needs the window size.
+EditorCore openEditorCore(const std::filesystem::path& projectPath);
+
 // Called by every edit before it changes the document: opens a history step holding the document's
 // parts (dropping the oldest beyond 64), forgets the redo stack, and marks a GG preview stale. The
 // edit then captures every rectangle of cells before changing it.

@@ -1,6 +1,6 @@
 #include "document.hpp"
 
-#include <string_view>
+#include <string>
 
 #include "attribute-map-analysis.hpp"
 #include "project-file.hpp"
@@ -37,11 +37,6 @@ std::optional<std::uint64_t> knownSavedGeneration(const EditorDocument& document
     return document.undo.savedGeneration;
 }
 
-DocumentSnapshot takeSnapshot(const EditorDocument& document) {
-    return {document.level.attributes, document.level.placements, document.level.config,
-            document.project.parallaxPath, document.parallaxCopy};
-}
-
 DocumentParts partsOf(const EditorDocument& document) {
     return {document.level.placements, document.level.config, document.project.parallaxPath, document.parallaxCopy,
             knownSavedGeneration(document)};
@@ -59,12 +54,6 @@ bool partsMatch(const EditorDocument& document, const std::vector<Placement>& pl
 }
 
 }  // namespace
-
-bool matchesSnapshot(const EditorDocument& document, const DocumentSnapshot& snapshot) {
-    return partsMatch(document, snapshot.placements, snapshot.config, snapshot.parallaxPath,
-                      snapshot.parallaxPicture) &&
-           document.level.attributes == snapshot.attributes;
-}
 
 void followParallaxRule(EditorDocument& document) {
     if (!document.level.config.rules.parallax) {
@@ -85,11 +74,7 @@ bool differsFromSaved(EditorDocument& document) {
 }
 
 std::filesystem::path exportPath(const LevelProject& project) {
-    std::string name = pathText(project.projectPath.filename());
-    if (name.size() >= projectExtension.size() &&
-        std::string_view(name).substr(name.size() - projectExtension.size()) == projectExtension) {
-        name.resize(name.size() - projectExtension.size());
-    }
+    const std::string name = projectStem(project.projectPath).value_or(pathText(project.projectPath.filename()));
     return project.projectPath.parent_path() / pathFromText(name + ".lev");
 }
 

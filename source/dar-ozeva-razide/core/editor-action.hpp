@@ -54,6 +54,8 @@ enum class ActionKind : std::uint8_t {
     BeginPaint,     // x, y
     Paint,          // x, y
     PickAttribute,  // x, y
+    FillRegion,        // x, y
+    ReplaceAttribute,  // x, y
     DragStep,       // x, y
     EndLeftGesture,
     DeletePlacement,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,6 @@ struct EditorCore {
     std::vector<std::string> ggThemes;  // the installation's GG themes, for the GG list's theme row
     std::string title;  // the window title last composed by refreshTitle
 };
-
-// Loads the document, marks the whole overlay for its first upload, sets the start-up selections and
-// composes the title "ready". The view is left unfitted: fitting needs the window size.
-EditorCore openEditorCore(const std::filesystem::path& projectPath);
 
 // Whether the level shows a visual picture under its overlay: a normal level with a visual file.
 bool hasVisualPicture(const EditorDocument& document);

@@ -1,5 +1,6 @@
 #include "editor-title.hpp"
 
+#include "attribute-palette.hpp"
 #include "object-palette.hpp"
 #include "settings-fields.hpp"
 #include "path-text.hpp"

@@ -93,6 +93,8 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
             if (down) return stepInMode(core, -1);
             break;
         case EditorMode::Terrain:
+            if (key == Key::G && event.x >= sidebarWidth && event.y >= toolbarHeight)
+                return pointAction(ctrl ? ActionKind::ReplaceAttribute : ActionKind::FillRegion, event.x, event.y);
             break;
     }
     return {};

@@ -7,7 +7,9 @@
 
 #include "compiled-level-writer.hpp"
 #include "editor-title.hpp"
+#include "exclusive-file.hpp"
 #include "file-status.hpp"
+#include "free-name.hpp"
 #include "path-text.hpp"
 
 namespace zam {
@@ -25,6 +27,12 @@ void removeTemporary(const fs::path& path) {
 
 bool isRegularFile(const fs::path& path) {
     return probeFileType(path) == fs::file_type::regular;
+}
+
+// The runtime's picture counts only as a file of its own, not through a link someone put there.
+bool isPlainFile(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::regular;
 }
 
 }  // namespace
@@ -66,11 +74,15 @@ std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& res
     const fs::path runtime = findRuntime(resourceRoot, baseDirectory);
     if (runtime.empty()) throw std::runtime_error(std::string(runtimeNotFoundMessage));
 
+    // The names are fixed and beside the project, where anyone who shares the folder may have put a
+    // link: whatever is there goes, and the level is only written into a file of its own.
     const PreviewFiles files = previewFiles(document.project.projectPath);
-    writeLevel(document.level, files.level);
+    const Bytes level = encodeLevel(document.level);
+    freeName(files.level);
+    freeName(files.picture);
+    createFileExclusively(files.level, level);
     RuntimeRun run;
     try {
-        removeTemporary(files.picture);
         run = launch(runtimeArguments(runtime, files));
     } catch (...) {
         removeTemporary(files.level);
@@ -78,8 +90,12 @@ std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& res
     }
     removeTemporary(files.level);
     if (!run.started) throw std::runtime_error(std::string(runtimeStartFailurePrefix) + run.startError);
+    if (run.timedOut) {
+        removeTemporary(files.picture);
+        throw std::runtime_error(std::string(previewTimedOutMessage));
+    }
 
-    if (!runtimeSucceeded(run, isRegularFile(files.picture))) {
+    if (!runtimeSucceeded(run, isPlainFile(files.picture))) {
         removeTemporary(files.picture);
         throw std::runtime_error(std::string(runtimeFailedMessage));
     }

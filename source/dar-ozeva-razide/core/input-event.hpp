@@ -62,7 +62,7 @@ struct InputEvent {
     Key symbol = Key::None;  // the key by what the keyboard layout makes of it
     KeyModifiers modifiers;
     MouseButton button = MouseButton::None;
-    float x = 0.0f;  // pointer position; for a wheel event the pointer's position when it arrived
+    float x = 0.0f;  // pointer position; for a wheel or key event the pointer's position when it arrived
     float y = 0.0f;
     float dx = 0.0f;  // relative motion
     float dy = 0.0f;

@@ -8,14 +8,10 @@
 
 namespace zam {
 
-namespace {
-
 std::optional<MapCell> cellUnder(const EditorCore& core, float x, float y, float outputHeight) {
     const CompiledLevel& level = core.document.level;
     return screenToMap(core.session.view, x, y, outputHeight, level.width, level.height);
 }
-
-}  // namespace
 
 OverlayRect brushRect(const CompiledLevel& level, MapCell centre, int brushSize) {
     const int half = brushSize / 2;

@@ -14,6 +14,10 @@ inline constexpr int maxBrushSize = 63;
 inline constexpr int minOverlayOpacity = 16;
 inline constexpr int maxOverlayOpacity = 255;
 
+// The cell of the open level under a screen point (the canvas mapping), none off the level or in the
+// status band.
+std::optional<MapCell> cellUnder(const EditorCore& core, float x, float y, float outputHeight);
+
 // The cells of the square brush around `centre` that lie inside the map (possibly empty).
 OverlayRect brushRect(const CompiledLevel& level, MapCell centre, int brushSize);
 

@@ -38,9 +38,15 @@ struct DocumentParts {
     std::optional<std::uint64_t> equalsSavedGeneration;
 };
 
+// A kept tile whose cells all held one index keeps only that index: the inside of a filled region, or
+// an untouched stretch of sky, costs no copy.
+inline constexpr std::uint32_t uniformTile = 0x80000000U;
+
 struct UndoStep {
     std::vector<std::uint32_t> tiles;  // tile numbers (row-major over the map), in capture order
-    Bytes cells;                       // tile i's cells at i * undoTileCells, row by row, edge tiles padded
+    // Per kept tile: uniformTile | the index all its cells hold, or the slot of its cells in `cells`.
+    std::vector<std::uint32_t> copies;
+    Bytes cells;  // slot s at s * undoTileCells, row by row, edge tiles padded
     DocumentParts parts;
 };
 

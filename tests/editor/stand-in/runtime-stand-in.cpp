@@ -1,9 +1,11 @@
 // Stands in for the game's runtime in the GG preview's tests, on every system: it writes its command line,
 // one argument a line, to arguments.txt beside itself, copies the file "picture" beside itself to its fourth
 // argument unless stand-in.txt beside itself says not to, and ends with the status stand-in.txt names
-// ("<status> <writes picture: 1 or 0>").
+// ("<status> <writes picture: 1 or 0> [seconds to sleep first]"): a runtime that hangs sleeps long.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 int main(int argc, char* argv[]) {
     namespace fs = std::filesystem;
@@ -18,6 +20,9 @@ int main(int argc, char* argv[]) {
     std::ifstream settings(home / "stand-in.txt");
     settings >> status >> writesPicture;
     if (!settings) return 100;
+    int sleepSeconds = 0;
+    settings >> sleepSeconds;
+    std::this_thread::sleep_for(std::chrono::seconds(sleepSeconds));
     if (writesPicture && argc > 4) {
         std::error_code error;
         fs::copy_file(home / "picture", fs::path(argv[4]), fs::copy_options::overwrite_existing, error);
