@@ -1,5 +1,6 @@
-# The portable Linux bundle: both programs, the window icon beside the editor, the editor's SDL3 in lib/
-# found through the run path $ORIGIN/lib, and a text on how to install it. Sourced by scripts/package and
+# The portable Linux bundle: the three programs, the window icon beside the editor, the editor's SDL3 and
+# the renderer's libpng and libjpeg in lib/ found through the run path $ORIGIN/lib, and a text on how to
+# install it. Sourced by scripts/package and
 # by the bundle's test; needs patchelf, strip, readelf and ldd.
 
 # The text shipped in the bundle; $1 is the bundle's folder name.
@@ -9,6 +10,7 @@ ZAM level tools $2 for Linux (x86-64)
 
   dar-ozeva-razide     the level editor
   zam-level-compiler   the console compiler: run it without arguments for its commands
+  zam-level-render     draws a level into a PNG: run it without arguments for its options
 
 Installing
 
@@ -25,9 +27,9 @@ folder: the editor looks for "data" and "ggstuff" in its own folder and in the f
 finds the game's graphics, its GG themes and its runtime with no setting.
 
 Start the editor from any directory as <that folder>/dar-ozeva-razide, with a project
-file (.videvodo.json) as its argument or without one to open, import or create a level. The SDL3
-library it needs is in lib/ beside it; nothing is installed elsewhere, and removing the folder
-removes the tools.
+file (.videvodo.json) as its argument or without one to open, import or create a level. The
+libraries the editor and the renderer need are in lib/ beside them; nothing is installed elsewhere,
+and removing the folder removes the tools.
 TEXT
 }
 
@@ -36,26 +38,37 @@ elf_run_path() {
   readelf -d "$1" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p'
 }
 
+# The file the loader finds now for the library of <program> whose name starts with <prefix>, as
+# "<name> <path>".
+linked_library() {
+  ldd "$1" | awk -v prefix="$2" 'index($1, prefix) == 1 { print $1, $3; exit }'
+}
+
 # Lays out the bundle in <directory> (made afresh; its name is the archive's top folder).
-# Arguments: <directory> <editor> <compiler> <icon> <version>
+# Arguments: <directory> <editor> <compiler> <renderer> <icon> <version>
 linux_bundle_layout() {
-  local dir="$1" editor="$2" compiler="$3" icon="$4" version="$5"
-  local sdl3_name sdl3_path
-  # The SDL3 the editor was linked with, as the loader finds it now.
-  read -r sdl3_name sdl3_path < <(ldd "$editor" | awk '$1 ~ /^libSDL3\.so/ { print $1, $3; exit }')
-  [ -f "${sdl3_path:-}" ] || { echo "the editor's SDL3 library cannot be found" >&2; return 1; }
+  local dir="$1" editor="$2" compiler="$3" renderer="$4" icon="$5" version="$6"
   rm -rf "$dir"
   mkdir -p "$dir/lib"
-  install -m 755 "$editor" "$compiler" "$dir/"
+  install -m 755 "$editor" "$compiler" "$renderer" "$dir/"
   install -m 644 "$icon" "$dir/"
-  install -m 644 "$sdl3_path" "$dir/lib/$sdl3_name"
-  strip --strip-unneeded "$dir/$(basename "$editor")" "$dir/$(basename "$compiler")" "$dir/lib/$sdl3_name"
-  # Only the editor needs SDL3; the compiler keeps no run path at all.
-  patchelf --set-rpath '$ORIGIN/lib' "$dir/$(basename "$editor")"
-  patchelf --remove-rpath "$dir/$(basename "$compiler")"
+  # The libraries that a Debian 12 machine may lack: the editor's SDL3 (as it was linked), the renderer's
+  # libpng and libjpeg-turbo.
+  local name path libraries=()
+  for wanted in "$editor libSDL3.so" "$renderer libpng" "$renderer libjpeg.so"; do
+    read -r name path < <(linked_library $wanted)
+    [ -f "${path:-}" ] || { echo "the library ${wanted#* } of ${wanted%% *} cannot be found" >&2; return 1; }
+    install -m 644 "$path" "$dir/lib/$name"
+    libraries+=("$dir/lib/$name")
+  done
+  local programs=("$dir/$(basename "$editor")" "$dir/$(basename "$compiler")" "$dir/$(basename "$renderer")")
+  strip --strip-unneeded "${programs[@]}" "${libraries[@]}"
+  # The compiler needs none of them and keeps no run path at all.
+  patchelf --set-rpath '$ORIGIN/lib' "${programs[0]}" "${programs[2]}"
+  patchelf --remove-rpath "${programs[1]}"
   # A run path into the build machine would make the bundle depend on it.
   local file entry
-  for file in "$dir/$(basename "$editor")" "$dir/$(basename "$compiler")" "$dir/lib/$sdl3_name"; do
+  for file in "${programs[@]}" "${libraries[@]}"; do
     for entry in $(elf_run_path "$file" | tr ':' ' '); do
       [[ "$entry" != /* ]] || { echo "$file keeps the absolute run path $entry" >&2; return 1; }
     done
@@ -70,8 +83,8 @@ linux_bundle_archive() {
     --directory "$(dirname "$dir")" "$(basename "$dir")"
 }
 
-# The portable Windows bundle: both programs, SDL3.dll and the window icon beside them, and the install
-# text with Windows line ends. Needs MinGW-w64's objdump and strip.
+# The portable Windows bundle: the three programs, SDL3.dll and the window icon beside them, and the
+# install text with Windows line ends. Needs MinGW-w64's objdump and strip.
 
 windows_bundle_install_text() {
   cat <<TEXT
@@ -79,6 +92,7 @@ ZAM level tools $2 for Windows (x86-64)
 
   dar-ozeva-razide.exe     the level editor
   zam-level-compiler.exe   the console compiler: run it without arguments for its commands
+  zam-level-render.exe     draws a level into a PNG: run it without arguments for its options
 
 Installing
 
@@ -92,7 +106,7 @@ folder: the editor looks for "data" and "ggstuff" in its own folder and in the f
 finds the game's graphics, its GG themes and its runtime with no setting.
 
 Start the editor by opening dar-ozeva-razide.exe, or open a project file (.videvodo.json) with it.
-Keep SDL3.dll beside the two programs: the editor needs it. Nothing is installed elsewhere, and
+Keep SDL3.dll beside the programs: the editor needs it. Nothing is installed elsewhere, and
 removing the folder removes the tools.
 TEXT
 }
@@ -103,18 +117,19 @@ pe_imported_dlls() {
 }
 
 # Lays out the bundle in <directory> (made afresh; its name is the archive's top folder).
-# Arguments: <directory> <editor.exe> <compiler.exe> <SDL3.dll> <icon> <version>
+# Arguments: <directory> <editor.exe> <compiler.exe> <renderer.exe> <SDL3.dll> <icon> <version>
 windows_bundle_layout() {
-  local dir="$1" editor="$2" compiler="$3" sdl3="$4" icon="$5" version="$6"
+  local dir="$1" editor="$2" compiler="$3" renderer="$4" sdl3="$5" icon="$6" version="$7"
   rm -rf "$dir"
   mkdir -p "$dir"
-  install -m 755 "$editor" "$compiler" "$dir/"
+  install -m 755 "$editor" "$compiler" "$renderer" "$dir/"
   install -m 644 "$sdl3" "$icon" "$dir/"
-  x86_64-w64-mingw32-strip --strip-unneeded "$dir/$(basename "$editor")" "$dir/$(basename "$compiler")"
-  # MinGW's own runtime DLLs (lib*.dll) are linked in statically; anything else they import is Windows'
-  # own or lies in the bundle.
+  local programs=("$dir/$(basename "$editor")" "$dir/$(basename "$compiler")" "$dir/$(basename "$renderer")")
+  x86_64-w64-mingw32-strip --strip-unneeded "${programs[@]}"
+  # MinGW's own runtime DLLs (lib*.dll) and the renderer's libraries are linked in statically; anything
+  # else they import is Windows' own or lies in the bundle.
   local file dll
-  for file in "$dir/$(basename "$editor")" "$dir/$(basename "$compiler")" "$dir/SDL3.dll"; do
+  for file in "${programs[@]}" "$dir/SDL3.dll"; do
     while read -r dll; do
       [ -f "$dir/$dll" ] && continue
       [[ "${dll,,}" != lib* ]] || { echo "$file needs $dll, which the bundle lacks" >&2; return 1; }

@@ -14,6 +14,98 @@ ensure_windows_tools() {
   ensure_packages cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev libstb-dev
 }
 
+# The renderer's zlib, libpng and libjpeg-turbo, which Debian packages for Linux only: cross-built once as
+# static libraries from Debian's source packages of the upstream versions the Linux build uses (so both
+# write the same PNG bytes and decode the same JPEG pixels) into the cache. IMAGE_LIBS_MINGW_PREFIX names
+# it. Debian's own later revisions of an upstream version (security fixes) are taken as they come.
+image_libraries_source_versions() {
+  dpkg-query -W -f='${source:Package}=${source:Version}\n' zlib1g-dev libpng-dev libjpeg62-turbo-dev
+}
+
+# A Debian version's upstream part: no epoch, no Debian revision.
+upstream_version() {
+  local version="${1#*:}"
+  echo "${version%%[+~-]*}"
+}
+
+ensure_image_libraries_mingw() {
+  ensure_packages zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  local sources
+  mapfile -t sources < <(image_libraries_source_versions)
+  local stamp
+  local source names=() upstreams=()
+  for source in "${sources[@]}"; do
+    names+=("${source%%=*}")
+    upstreams+=("$(upstream_version "${source#*=}")")
+  done
+  stamp="$(IFS=-; echo "${upstreams[*]}")"
+  IMAGE_LIBS_MINGW_PREFIX="$WINDOWS_CACHE_ROOT/image-libs-mingw-$stamp"
+  [ -f "$IMAGE_LIBS_MINGW_PREFIX/.installed" ] && return 0
+  ensure_packages dpkg-dev cmake ninja-build nasm g++-mingw-w64-x86-64-posix
+  local work
+  work="$(mktemp -d)"
+  chmod 755 "$work"  # apt downloads as its own user
+  mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial" "$work/src" "$work/prefix"
+  # The machine's own main Debian entry (its suites, not the security archive's), as a source entry, so no
+  # mirror is named anywhere but in the machine's configuration.
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } !/security/ { sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+    /etc/apt/sources.list.d/debian.sources >"$work/sources.list.d/source.sources"
+  local apt_private=(-o "Dir::Etc::sourcelist=$work/none.list" -o "Dir::Etc::sourceparts=$work/sources.list.d"
+    -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache")
+  echo "building ${names[*]} ${upstreams[*]} for Windows into $IMAGE_LIBS_MINGW_PREFIX"
+  as_root apt-get "${apt_private[@]}" update -qq
+  (cd "$work/src" && as_root apt-get "${apt_private[@]}" source -qq "${names[@]}" >/dev/null 2>&1)
+  local i dsc
+  for i in "${!names[@]}"; do
+    dsc="$(ls "$work/src/${names[$i]}_"*.dsc 2>/dev/null | head -n 1)"
+    [ -n "$dsc" ] || { echo "no Debian source package ${names[$i]}" >&2; return 1; }
+    dsc="$(basename "$dsc" .dsc)"
+    [ "$(upstream_version "${dsc#*_}")" = "${upstreams[$i]}" ] ||
+      { echo "Debian's source of ${names[$i]} is $dsc, not upstream ${upstreams[$i]} as the Linux build" >&2; return 1; }
+  done
+  local prefix="$work/prefix" toolchain="$WINDOWS_TOOLCHAIN"
+  local zlib png jpeg
+  zlib="$(find "$work/src" -maxdepth 1 -type d -name 'zlib-*' | head -n 1)"
+  png="$(find "$work/src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)"
+  jpeg="$(find "$work/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)"
+  # Debian's zlib source keeps none of the Windows makefiles; the library is its top folder's C files.
+  mkdir -p "$prefix/include" "$prefix/lib" "$work/zlib-build"
+  local file
+  for file in "$zlib"/*.c; do
+    x86_64-w64-mingw32-gcc-posix -O2 -c "$file" -o "$work/zlib-build/$(basename "$file" .c).o"
+  done
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libz.a" "$work/zlib-build/"*.o
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
+  local common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
+  cmake -S "$png" -B "$work/png-build" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null
+  cmake --build "$work/png-build" --parallel "$(nproc)" >/dev/null
+  cmake --install "$work/png-build" >/dev/null
+  # libjpeg-turbo takes a relative library folder as relative to its source: it is given the whole path.
+  cmake -S "$jpeg" -B "$work/jpeg-build" "${common[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm -DCMAKE_INSTALL_LIBDIR="$prefix/lib" >/dev/null
+  cmake --build "$work/jpeg-build" --parallel "$(nproc)" >/dev/null
+  cmake --install "$work/jpeg-build" >/dev/null
+  # The stamp is written last, so an interrupted install is never taken for a finished one.
+  as_root rm -rf "$IMAGE_LIBS_MINGW_PREFIX"
+  as_root mkdir -p "$(dirname "$IMAGE_LIBS_MINGW_PREFIX")"
+  as_root cp -r "$prefix" "$IMAGE_LIBS_MINGW_PREFIX"
+  as_root touch "$IMAGE_LIBS_MINGW_PREFIX/.installed"
+  as_root rm -rf "$work"
+}
+
+# The CMake flags that hand the cross build those libraries, each file named, so no search can reach the
+# build machine's own.
+image_libraries_flags() {
+  local prefix="$IMAGE_LIBS_MINGW_PREFIX"
+  local png
+  png="$(find "$prefix/lib" -maxdepth 1 -name 'libpng16*.a' | head -n 1)"
+  IMAGE_LIBS_FLAGS=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+    -DPNG_LIBRARY="$png" -DPNG_PNG_INCLUDE_DIR="$prefix/include"
+    -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$prefix/include")
+}
+
 # GoogleTest cross-built once from Debian's own source into the cache; GTEST_MINGW_PREFIX names it.
 ensure_googletest_mingw() {
   local version
@@ -46,15 +138,18 @@ windows_header_dir() {
   echo "$dir"
 }
 
-# Configures and builds the Windows build. LINUX_COMPILER, when set, is the Linux build's compiler, whose
-# output the Windows compiler's is compared with.
+# Configures and builds the Windows build. LINUX_COMPILER and LINUX_RENDERER, when set, are the Linux
+# build's programs, whose output the Windows programs' is compared with.
 configure_and_build_windows() {
   ensure_windows_tools
   ensure_googletest_mingw
+  ensure_image_libraries_mingw
+  image_libraries_flags
   local headers
   headers="$(windows_header_dir)"
   local compare=()
-  [ -z "${LINUX_COMPILER:-}" ] || compare=("-DZAM_COMPARE_WITH_COMPILER=$LINUX_COMPILER")
+  [ -z "${LINUX_COMPILER:-}" ] || compare+=("-DZAM_COMPARE_WITH_COMPILER=$LINUX_COMPILER")
+  [ -z "${LINUX_RENDERER:-}" ] || compare+=("-DZAM_COMPARE_WITH_RENDERER=$LINUX_RENDERER")
   # The editor, on SDL3 cross-built once into the cache, unless ZAM_BUILD_EDITOR=OFF.
   local editor=(-DZAM_BUILD_EDITOR=OFF)
   if [ "${ZAM_BUILD_EDITOR:-ON}" != "OFF" ]; then
@@ -66,7 +161,7 @@ configure_and_build_windows() {
   cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DZAM_BUILD_BENCH=OFF "${editor[@]}" \
     -DZAM_JSON_INCLUDE_DIR="$headers" -DSTB_INCLUDE_DIR=/usr/include/stb \
-    -DGTest_DIR="$GTEST_MINGW_PREFIX/lib/cmake/GTest" \
+    -DGTest_DIR="$GTEST_MINGW_PREFIX/lib/cmake/GTest" "${IMAGE_LIBS_FLAGS[@]}" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$WINE" \
     "${compare[@]}" >/dev/null
   cmake --build "$WINDOWS_BUILD_DIR" --parallel "$(nproc)"

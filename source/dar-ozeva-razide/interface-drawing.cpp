@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "attribute-palette.hpp"
+#include "canvas-colours.hpp"
 #include "canvas-drawing.hpp"
 #include "draw-primitives.hpp"
 #include "placement-drawing.hpp"
@@ -15,7 +16,7 @@ namespace zam {
 
 namespace {
 
-constexpr Colour backgroundColour{16, 18, 24};
+constexpr Colour backgroundColour{canvasBackground.red, canvasBackground.green, canvasBackground.blue};
 constexpr Colour panelColour{21, 24, 31};
 constexpr Colour sidebarColour{28, 31, 40};
 constexpr Colour selectedTextColour{255, 228, 120};

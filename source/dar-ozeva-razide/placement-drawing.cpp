@@ -1,6 +1,7 @@
 #include "placement-drawing.hpp"
 
 #include "draw-primitives.hpp"
+#include "placement-figures.hpp"
 #include "placement-geometry.hpp"
 #include "placement-slots.hpp"
 
@@ -8,8 +9,8 @@ namespace zam {
 
 namespace {
 
-constexpr Colour markerColour{255, 40, 210};
-constexpr Colour selectedMarkerColour{255, 230, 60};
+constexpr Colour unselectedMarker{markerColour.red, markerColour.green, markerColour.blue};
+constexpr Colour selectedMarker{selectedMarkerColour.red, selectedMarkerColour.green, selectedMarkerColour.blue};
 constexpr Colour selectionOutlineColour{255, 255, 255};
 constexpr Colour anchorColour{70, 225, 240};
 constexpr Colour objectPreviewColour{220, 80, 190};
@@ -36,13 +37,6 @@ void drawSprite(SDL_Renderer* renderer, const SpriteTexture& sprite, const Scree
         SDL_RenderTextureRotated(renderer, sprite.texture, nullptr, &target, 90.0 * quarterTurns, nullptr,
                                  SDL_FLIP_NONE);
     }
-}
-
-// The sprite the canvas shows for a placement; none for the kinds drawn as markers only.
-const SpriteTexture* placementSprite(const Placement& placement, const SpriteTextures& sprites) {
-    if (isTurret(placement)) return &turretSprite(sprites, turretSpriteKey(placement));
-    if (isGate(placement)) return &sprites.gates[static_cast<std::size_t>(gateGraphicIndex(placement))];
-    return nullptr;
 }
 
 // The anchor runs along the gate's facing: across for right and left, down otherwise.
@@ -77,20 +71,18 @@ void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const Sprite
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const Placement& placement = placements[i];
         const ScreenPoint point = mapToScreen(view, placement.x, placement.y);
-        const SpriteTexture* sprite = placementSprite(placement, sprites);
+        const PlacedSprite<SpriteTexture> placed = placementSprite(placement, sprites.turrets, sprites.gates);
+        const SpriteTexture* sprite = placed.sprite;
         const bool isSelected = selected == i;
         // The renderer would clip them anyway, but only after preparing each draw (and a turned copy of
         // each turned gate); a zoomed-in view of a big level leaves most placements outside.
         const float spriteWidth = sprite ? sprite->width : 0.0f;
         const float spriteHeight = sprite ? sprite->height : 0.0f;
         if (!isSelected && !overlaps(placementBounds(point, view.zoom, spriteWidth, spriteHeight), canvas)) continue;
-        if (sprite) {
-            const int turns = isGate(placement) ? gateQuarterTurns(placement) : 0;
-            drawSprite(renderer, *sprite, spriteRect(point, view.zoom, spriteWidth, spriteHeight), turns);
-        }
+        if (sprite) drawSprite(renderer, *sprite, spriteRect(point, view.zoom, spriteWidth, spriteHeight), placed.quarterTurns);
         const ScreenRect marker = markerRect(point, view.zoom);
         fillRect(renderer, marker.x, marker.y, marker.width, marker.height,
-                 isSelected ? selectedMarkerColour : markerColour);
+                 isSelected ? selectedMarker : unselectedMarker);
         if (!isSelected) continue;
         outlineRect(renderer, marker.x, marker.y, marker.width, marker.height, selectionOutlineColour);
         if (isGate(placement)) drawGateAnchor(renderer, placement, point);

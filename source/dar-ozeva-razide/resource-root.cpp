@@ -6,19 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "file-status.hpp"
-#include "file-system-paths.hpp"
+#include "game-installation.hpp"
 #include "path-text.hpp"
 
 namespace zam {
-
-namespace {
-
-bool isDirectory(const std::filesystem::path& path) {
-    return probeFileType(path) == std::filesystem::file_type::directory;
-}
-
-}  // namespace
 
 std::filesystem::path baseDirectory() {
     const char* base = SDL_GetBasePath();
@@ -30,36 +21,6 @@ std::filesystem::path sourceDirectory(const std::filesystem::path& base) {
     std::string text;
     std::getline(record, text);
     return pathFromText(text);
-}
-
-std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
-                                                          const std::filesystem::path& sourceDir) {
-    std::vector<std::filesystem::path> candidates{
-        base,
-        base / "..",
-        base / "../../../..",
-        base / "../DAR.ore/Contents/Resources",
-        base / "../Resources",
-    };
-    if (!sourceDir.empty()) candidates.push_back(sourceDir);
-    return candidates;
-}
-
-std::filesystem::path resourceRootFallback(const std::filesystem::path& base, const std::filesystem::path& sourceDir) {
-    if (!sourceDir.empty()) return sourceDir;
-    return base.empty() ? std::filesystem::path(".") : base;
-}
-
-bool holdsGameInstallation(const std::filesystem::path& candidate) {
-    return isDirectory(candidate / "data") && isDirectory(candidate / "ggstuff");
-}
-
-std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::path>& candidates,
-                                            const std::filesystem::path& fallback) {
-    for (const std::filesystem::path& candidate : candidates) {
-        if (holdsGameInstallation(candidate)) return absolutePath(candidate).lexically_normal();
-    }
-    return absolutePath(fallback);
 }
 
 std::filesystem::path findResourceRoot() {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game-installation.hpp"
+
 namespace zam {
 
 // The directory of the running executable as SDL reports it (symbolic links resolved); empty when SDL
@@ -17,24 +19,6 @@ inline constexpr std::string_view sourceFolderRecord = "zam-source-folder.txt";
 
 // The source tree named by sourceFolderRecord in `base`; empty where there is none.
 std::filesystem::path sourceDirectory(const std::filesystem::path& base);
-
-// Where the game's installation may be, in search order, around the executable's directory, and then
-// the source tree where one is known.
-std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
-                                                          const std::filesystem::path& sourceDir);
-
-// Where the search ends when no candidate holds the game: the source tree where one is known, else the
-// program's own directory (the current one where SDL cannot tell).
-std::filesystem::path resourceRootFallback(const std::filesystem::path& base, const std::filesystem::path& sourceDir);
-
-// Whether a directory holds both "data" and "ggstuff" directories. A path that does not exist is no
-// match; any other failure to read a status raises the file system's error naming "status".
-bool holdsGameInstallation(const std::filesystem::path& candidate);
-
-// The first candidate that holds the game's installation, absolute and normalised; the fallback made
-// absolute when none does.
-std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::path>& candidates,
-                                            const std::filesystem::path& fallback);
 
 // The game's installation directory, searched afresh at every call.
 std::filesystem::path findResourceRoot();

@@ -119,9 +119,11 @@ void scanRow(const unsigned char* pixel, std::size_t width, std::size_t y, char*
 constexpr std::size_t bandBytes = std::size_t{256} << 10;
 
 // Where the scan's rows go. Kept: into the level's cells. Coded: through a small row buffer into
-// the run-length coder. Dropped: checked, then forgotten. A scan in two halves gives each half a
-// part of its own (`following` for the second), joined in order once both are done.
+// the run-length coder. Dropped: checked, then forgotten. Handed: to a sink, in order, so never in
+// halves. A scan in two halves gives each half a part of its own (`following` for the second), joined
+// in order once both are done.
 struct KeptRows {
+    static constexpr bool inHalves = true;
     std::size_t width = 0;
     AttributeMap cells;
     struct Part {
@@ -136,6 +138,7 @@ struct KeptRows {
 };
 
 struct CodedRows {
+    static constexpr bool inHalves = true;
     std::size_t width = 0;
     AttributeRunCoder& coder;
     AttributeRunCoder following{};
@@ -155,6 +158,7 @@ struct CodedRows {
 };
 
 struct DroppedRows {
+    static constexpr bool inHalves = true;
     std::size_t width = 0;
     struct Part {
         Bytes buffer;
@@ -165,6 +169,32 @@ struct DroppedRows {
     Part part(bool) { return {Bytes(width, '\0')}; }
     void join(Part&, Part&) {}
     void takeWhole(CompiledLevel& level) { level.attributes = {}; }
+};
+
+struct HandedRows {
+    static constexpr bool inHalves = false;
+    std::size_t width = 0;
+    const AttributeRowSink& sink;
+    std::size_t height = 0;
+    struct Part {
+        const AttributeRowSink& sink;
+        Bytes buffer;
+        char* row(std::size_t) { return buffer.data(); }
+        void done(std::size_t y) { sink.row(y, buffer); }
+    };
+    void start(std::size_t count) {
+        height = width == 0 ? 0 : count / width;
+        sink.start(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+    }
+    Part part(bool) { return {sink, Bytes(width, '\0')}; }
+    void join(Part&, Part&) {}
+    void takeWhole(CompiledLevel& level) {
+        const std::size_t rowWidth = level.width;
+        sink.start(level.width, level.height);
+        for (std::size_t y = 0; rowWidth > 0 && y < level.height; ++y)
+            sink.row(y, std::string_view(level.attributes).substr(y * rowWidth, rowWidth));
+        level.attributes = {};
+    }
 };
 
 // Scans the file's rows from `top` to `end` (exclusive) a band at a time into `part`.
@@ -217,7 +247,7 @@ void analyseAttributeFile(const FilePieces& file, CompiledLevel& level, Rows& ro
     rows.width = width;
     rows.start(width * height);
 
-    if (std::uint64_t{width} * height * 3 < attributeScanHalvesBytes || height < 2) {
+    if (!Rows::inHalves || std::uint64_t{width} * height * 3 < attributeScanHalvesBytes || height < 2) {
         typename Rows::Part part = rows.part(false);
         scanFileRows(file, layout, 0, height, part, level.placements);
         return;
@@ -318,6 +348,11 @@ CompiledLevel buildLevel(const LevelProject& project) {
 
 CompiledLevel checkLevelBuilds(const LevelProject& project) {
     DroppedRows rows;
+    return buildLevelInto(project, rows);
+}
+
+CompiledLevel buildLevelRows(const LevelProject& project, const AttributeRowSink& sink) {
+    HandedRows rows{0, sink};
     return buildLevelInto(project, rows);
 }
 

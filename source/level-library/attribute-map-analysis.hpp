@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "attribute-image.hpp"
+#include "compiled-level-file.hpp"
 #include "level-model.hpp"
 
 namespace zam {
@@ -18,6 +19,10 @@ CompiledLevel buildLevel(const LevelProject& project);
 // buildLevel's checks, messages and result, except the cells: scanned and checked, not kept.
 // For callers that build only to check a project or to learn its size and placements.
 CompiledLevel checkLevelBuilds(const LevelProject& project);
+
+// buildLevel, with every check and message, whose cells go to `sink` row by row instead of into the
+// level. The scan runs from the top in one piece.
+CompiledLevel buildLevelRows(const LevelProject& project, const AttributeRowSink& sink);
 
 // buildLevel followed by writeLevel to `output`, with the same checks, messages and file, but the
 // cells go from the scan straight into the file's run-length coding and are never held whole.

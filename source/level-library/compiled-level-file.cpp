@@ -268,11 +268,8 @@ LevelSections decodeSections(std::string_view file) {
     return sections;
 }
 
-}  // namespace
-
-CompiledLevel readLevel(const std::filesystem::path& path) {
-    Bytes file = readFileBytes(path, maxLevelFileBytes);
-    LevelSections sections = decodeSections(file);
+// Gives the level its visual JPEG from the file it was read from, whose bytes are spent then.
+void takeVisualJpeg(LevelSections& sections, Bytes& file) {
     CompiledLevel& level = sections.level;
     // A visual JPEG that is most of the file keeps the file's memory, moved to its front in place:
     // a copy would fault in as many fresh pages again.
@@ -284,7 +281,52 @@ CompiledLevel readLevel(const std::filesystem::path& path) {
         file.erase(0, start);
         level.visualJpeg = std::move(file);
     }
-    return std::move(level);
+}
+
+// The cells of a checked attribute section, a row at a time through one row's buffer.
+void handAttributeRows(std::string_view fileBytes, std::uint64_t offset, const CompiledLevel& level,
+                       const AttributeRowSink& sink) {
+    offset = std::min<std::uint64_t>(offset, fileBytes.size());
+    const std::uint64_t sectionEnd = checkSection(fileBytes, offset, cellCountOf(level));
+    sink.start(level.width, level.height);
+    const std::size_t width = level.width;
+    if (width == 0) return;
+    Bytes row(width, '\0');
+    std::size_t filled = 0;
+    std::size_t y = 0;
+    for (std::uint64_t p = offset; p < sectionEnd; p += 2) {
+        const std::uint8_t code = byteAt(fileBytes, p);
+        const auto index = static_cast<char>(code / 4);
+        auto run = static_cast<std::size_t>(runLength(code, byteAt(fileBytes, p + 1)));
+        while (run > 0) {
+            const std::size_t piece = std::min(run, width - filled);
+            std::memset(row.data() + filled, index, piece);
+            filled += piece;
+            run -= piece;
+            if (filled == width) {
+                sink.row(y++, row);
+                filled = 0;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+CompiledLevel readLevel(const std::filesystem::path& path) {
+    Bytes file = readFileBytes(path, maxLevelFileBytes);
+    LevelSections sections = decodeSections(file);
+    takeVisualJpeg(sections, file);
+    return std::move(sections.level);
+}
+
+CompiledLevel readLevelRows(const std::filesystem::path& path, const AttributeRowSink& sink) {
+    Bytes file = readFileBytes(path, maxLevelFileBytes);
+    LevelSections sections = readSections(file);
+    sections.level.parallaxJpeg = sections.parallaxJpeg;
+    handAttributeRows(file, sections.attributeOffset, sections.level, sink);
+    takeVisualJpeg(sections, file);
+    return std::move(sections.level);
 }
 
 CompiledLevel decodeLevel(std::string_view file) {

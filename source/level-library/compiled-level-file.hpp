@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "attribute-palette.hpp"
@@ -47,6 +48,16 @@ CompiledLevel readLevel(const std::filesystem::path& path);
 
 // The level held by the bytes of a whole file; fails as readLevel does once the file is read.
 CompiledLevel decodeLevel(std::string_view file);
+
+// Where a level's cells go when they are not kept: `start` once with the map's size, then `row` with
+// each row's cells, top row first. A level seen this way is never whole in memory as cells.
+struct AttributeRowSink {
+    std::function<void(std::uint16_t width, std::uint16_t height)> start;
+    std::function<void(std::size_t y, std::string_view cells)> row;
+};
+
+// readLevel, with every check and message, whose cells go to `sink` instead of into the level.
+CompiledLevel readLevelRows(const std::filesystem::path& path, const AttributeRowSink& sink);
 
 using PaletteCounts = std::array<std::uint64_t, paletteSize>;
 

@@ -315,6 +315,18 @@ void expectScansAgree(Fixture& f, const LevelProject& project, std::uint16_t wid
     // The builds that keep no cells fail alike and agree in everything else; the file
     // written from the streamed cells is the one writeLevel writes, refusals included.
     ASSERT_EQ(outcome([&] { return checkLevelBuilds(project); }, checked), result);
+    // Handed out row by row, in order, after the size: the same cells, the same failure.
+    CompiledLevel handed;
+    Bytes rows;
+    std::string sizes;
+    const AttributeRowSink sink{
+        [&](std::uint16_t w, std::uint16_t h) { sizes += std::to_string(w) + "x" + std::to_string(h) + " "; },
+        [&](std::size_t y, std::string_view cells) {
+            ASSERT_EQ(y * width, rows.size());
+            ASSERT_EQ(cells.size(), width);
+            rows += cells;
+        }};
+    ASSERT_EQ(outcome([&] { return buildLevelRows(project, sink); }, handed), result);
     const std::string whole =
         result != "built" ? result : test::errorOf([&] { writeLevel(built, f.dir / "whole.lev"); });
     const std::string streamed = outcome([&] { return buildLevelFile(project, f.dir / "streamed.lev"); }, written);
@@ -326,11 +338,22 @@ void expectScansAgree(Fixture& f, const LevelProject& project, std::uint16_t wid
     EXPECT_TRUE(checked.attributes.empty());
     checked.attributes = built.attributes;
     EXPECT_EQ(checked, built);
+    EXPECT_EQ(sizes, std::to_string(width) + "x" + std::to_string(height) + " ");
+    EXPECT_EQ(rows, built.attributes);
+    handed.attributes = built.attributes;
+    EXPECT_EQ(handed, built);
     if (whole != "succeeded") return;
     EXPECT_TRUE(written.attributes.empty());
     written.attributes = built.attributes;
     EXPECT_EQ(written, built);
     EXPECT_EQ(test::readFile(f.dir / "streamed.lev"), test::readFile(f.dir / "whole.lev"));
+    // The compiled level hands out the same rows, its runs crossing row ends.
+    rows.clear();
+    sizes.clear();
+    CompiledLevel read = readLevelRows(f.dir / "streamed.lev", sink);
+    EXPECT_EQ(rows, built.attributes);
+    read.attributes = rows;
+    EXPECT_EQ(read, readLevel(f.dir / "streamed.lev"));
 
     CompiledLevel decoded;
     analyseAttributeImage(readAttributeImage(project.attributesPath), decoded);

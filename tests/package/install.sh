@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmake --install into a temporary prefix: both programs in bin/, the icon in the icon theme and where the
+# cmake --install into a temporary prefix: the three programs in bin/, the icon in the icon theme and where the
 # installed editor looks for it, a valid desktop entry opening the project type that the shared MIME
 # package declares, and an editor that finds its SDL3 from wherever the prefix is moved to.
 # Arguments: <build directory> <source directory>
@@ -19,14 +19,14 @@ for tool in desktop-file-validate update-mime-database readelf ldd; do
 done
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
-for file in bin/dar-ozeva-razide bin/zam-level-compiler share/dar-ozeva-razide/dar-ozeva-razide-icon.png \
+for file in bin/dar-ozeva-razide bin/zam-level-compiler bin/zam-level-render share/dar-ozeva-razide/dar-ozeva-razide-icon.png \
   share/icons/hicolor/128x128/apps/dar-ozeva-razide.png share/applications/dar-ozeva-razide.desktop \
   share/mime/packages/zam-level-tools.xml; do
   [ -f "$WORK/prefix/$file" ] || fail "$file is not installed"
 done
-[ -x "$WORK/prefix/bin/dar-ozeva-razide" ] && [ -x "$WORK/prefix/bin/zam-level-compiler" ] ||
-  fail "the programs are not executable"
-stray="$(cd "$WORK/prefix/bin" && ls | grep -v -x -e dar-ozeva-razide -e zam-level-compiler || true)"
+[ -x "$WORK/prefix/bin/dar-ozeva-razide" ] && [ -x "$WORK/prefix/bin/zam-level-compiler" ] &&
+  [ -x "$WORK/prefix/bin/zam-level-render" ] || fail "the programs are not executable"
+stray="$(cd "$WORK/prefix/bin" && ls | grep -v -x -e dar-ozeva-razide -e zam-level-compiler -e zam-level-render || true)"
 [ -z "$stray" ] || fail "bin/ holds more than the programs: $stray"
 
 desktop="$WORK/prefix/share/applications/dar-ozeva-razide.desktop"

@@ -2,22 +2,24 @@
 # The portable bundle, packed and unpacked into a game installation's "tools" folder: its editor's run path
 # is relative, its SDL3 resolves inside the bundle, and started there the editor takes the game folder as
 # its installation, seen through the runtime that only that folder holds running for the GG preview.
-# Arguments: <editor> <compiler> <close helper> <source directory> <version>
+# Arguments: <editor> <compiler> <close helper> <source directory> <version> <renderer>
 source "$(dirname "$0")/../editor/e2e/lib.sh" "$1" "$2" "$3"
 SOURCE_DIR="$4"
 VERSION="$5"
+RENDERER_BIN="$6"
 source "$SOURCE_DIR/scripts/lib/bundle.sh"
 for tool in patchelf readelf ldd strip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
 name="zam-level-tools-$VERSION-linux-x86_64"
-linux_bundle_layout "$WORK/stage/$name" "$EDITOR_BIN" "$COMPILER_BIN" \
+linux_bundle_layout "$WORK/stage/$name" "$EDITOR_BIN" "$COMPILER_BIN" "$RENDERER_BIN" \
   "$SOURCE_DIR/source/dar-ozeva-razide/resources/dar-ozeva-razide-icon.png" "$VERSION"
 linux_bundle_archive "$WORK/stage/$name" "$WORK/$name.tar.gz"
 listing="$(tar -tzf "$WORK/$name.tar.gz" | sort | tr '\n' ' ')"
 expected="$name/ $name/INSTALL.txt $name/dar-ozeva-razide $name/dar-ozeva-razide-icon.png $name/lib/"
-expected+=" $name/lib/libSDL3.so.0 $name/zam-level-compiler "
+expected+=" $name/lib/libSDL3.so.0 $name/lib/libjpeg.so.62 $name/lib/libpng16.so.16 $name/zam-level-compiler"
+expected+=" $name/zam-level-render "
 [ "$listing" = "$expected" ] || fail "the archive holds $listing"
 
 # Unpacked as the install text says, the folder renamed as it allows.
@@ -28,10 +30,11 @@ mv "$GAME/$name" "$GAME/tools"
 grep -q "tar -xzf $name.tar.gz" "$GAME/tools/INSTALL.txt" || fail "the install text names another archive"
 EDITOR_BIN="$GAME/tools/dar-ozeva-razide"
 
-for program in "$EDITOR_BIN" "$GAME/tools/zam-level-compiler" "$GAME/tools/lib/libSDL3.so.0"; do
+for program in "$EDITOR_BIN" "$GAME/tools/zam-level-compiler" "$GAME/tools/zam-level-render" "$GAME/tools/lib/"*; do
   runpath="$(elf_run_path "$program")"
   case "$program" in
-    "$EDITOR_BIN") [ "$runpath" = '$ORIGIN/lib' ] || fail "the editor's run path is \"$runpath\"" ;;
+    "$EDITOR_BIN" | "$GAME/tools/zam-level-render")
+      [ "$runpath" = '$ORIGIN/lib' ] || fail "$program's run path is \"$runpath\"" ;;
     *) [ -z "$runpath" ] || fail "$program keeps the run path \"$runpath\"" ;;
   esac
 done
@@ -39,6 +42,14 @@ sdl3="$(env -u LD_LIBRARY_PATH ldd "$EDITOR_BIN" | awk '$1 ~ /^libSDL3\.so/ { pr
 [ "$sdl3" = "$GAME/tools/lib/libSDL3.so.0" ] || fail "the bundled editor takes SDL3 from \"$sdl3\""
 "$GAME/tools/zam-level-compiler" new-gg "$WORK/cave.videvodo.json" 64 48 "the earth" >/dev/null ||
   fail "the bundled compiler does not run"
+for library in libpng16.so.16 libjpeg.so.62; do
+  found="$(env -u LD_LIBRARY_PATH ldd "$GAME/tools/zam-level-render" | awk -v name=$library '$1 == name { print $3 }')"
+  [ "$found" = "$GAME/tools/lib/$library" ] || fail "the bundled renderer takes $library from \"$found\""
+done
+"$GAME/tools/zam-level-render" --scale 0.5 "$WORK/cave.videvodo.json" "$WORK/cave.png" ||
+  fail "the bundled renderer does not run"
+[ "$(head -c 8 "$WORK/cave.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the bundled renderer wrote no PNG"
 
 # Zamvault.exe is searched only in the installation, never beside the editor's folder.
 for file in info.txt s1.tga t1.jpg; do echo x >"$GAME/ggstuff/the earth/$file"; done

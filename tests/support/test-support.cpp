@@ -1,5 +1,7 @@
 #include "test-support.hpp"
 
+#include <png.h>
+
 #include <stb_image_write.h>
 
 #ifndef _WIN32
@@ -45,13 +47,30 @@ Bytes encodeJpeg(int width, int height, Rgb colour) {
         pixels.push_back(static_cast<char>(colour.green));
         pixels.push_back(static_cast<char>(colour.blue));
     }
+    return encodeJpegPixels(width, height, pixels, 90);
+}
+
+Bytes encodeJpegPixels(int width, int height, std::string_view rgb, int quality) {
     Bytes out;
     auto sink = [](void* context, void* data, int size) {
         static_cast<Bytes*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
     };
-    if (!stbi_write_jpg_to_func(sink, &out, width, height, 3, pixels.data(), 90))
+    if (!stbi_write_jpg_to_func(sink, &out, width, height, 3, rgb.data(), quality))
         throw std::runtime_error("stb could not encode a test JPEG");
     return out;
+}
+
+DecodedPng decodePng(std::string_view bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        throw std::runtime_error("libpng could not read a test PNG");
+    const bool rgb8 = image.format == PNG_FORMAT_RGB;
+    image.format = PNG_FORMAT_RGB;
+    DecodedPng png{image.width, image.height, rgb8, Bytes(PNG_IMAGE_SIZE(image), '\0')};
+    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr))
+        throw std::runtime_error("libpng could not decode a test PNG");
+    return png;
 }
 
 Bytes encodeBmp(int width, int height) {

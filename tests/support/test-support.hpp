@@ -28,6 +28,20 @@ Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height);
 // A real, decodable JPEG of one flat colour, written with stb_image_write.
 Bytes encodeJpeg(int width, int height, Rgb colour = {40, 90, 160});
 
+// A JPEG of width x height pixels given as red, green, blue bytes, written with stb_image_write.
+Bytes encodeJpegPixels(int width, int height, std::string_view rgb, int quality);
+
+// A PNG's pixels as red, green, blue bytes, rows top first; `rgb8` tells whether the file itself is
+// 8-bit RGB.
+struct DecodedPng {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool rgb8 = false;
+    Bytes rgb;
+};
+
+DecodedPng decodePng(std::string_view bytes);
+
 // A 24-bit BMP of width x height pixels in which pixel (x, y) is (red, green, blue) = (x, y, 7).
 Bytes encodeBmp(int width, int height);
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "canvas-colours.hpp"
 #include "level-model.hpp"
 
 namespace zam {
@@ -41,9 +42,6 @@ struct AttributeOverlay {
 inline constexpr std::size_t maxPendingParts = 4096;
 
 inline constexpr std::size_t overlayBytesPerTexel = 4;
-
-// The texel of a palette index: its colour, alpha = low byte of the opacity, and 0 for index 0.
-std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity);
 
 // Takes the level's size and marks the whole overlay for upload: after loading, and when the opacity
 // changes every texel.

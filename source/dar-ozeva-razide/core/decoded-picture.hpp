@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "jpeg-decoding.hpp"
+
 namespace zam {
 
 struct PictureFree {
@@ -15,8 +17,6 @@ struct DecodedPicture {
     int height = 0;
     std::unique_ptr<unsigned char, PictureFree> pixels;
 };
-
-inline constexpr std::string_view visualDecodeFailureMessage = "Could not decode visual JPEG";
 
 // The visual JPEG's pixels; raises visualDecodeFailureMessage when the bytes are not a picture.
 DecodedPicture decodeVisualPicture(std::string_view jpeg);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "canvas-colours.hpp"
 #include "view-transform.hpp"
 
 namespace zam {
@@ -23,7 +24,6 @@ enum class TextEntryKind : std::uint8_t {
 };
 
 inline constexpr int initialBrushSize = 9;
-inline constexpr int initialOverlayOpacity = 144;
 
 // What the mouse buttons are doing right now: a stroke (left, Terrain), a drag (left, Objects), a pan
 // (middle).

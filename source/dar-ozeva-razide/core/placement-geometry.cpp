@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "placement-figures.hpp"
+
 namespace zam {
 
 namespace {
 
 constexpr float minHitRadius = 7.0f;
 constexpr float hitRadiusPerZoom = 4.0f;
-constexpr float minMarkerSize = 4.0f;
-constexpr float markerSizePerZoom = 3.0f;
 constexpr float previewFitWidth = 36.0f;
 constexpr float previewFitHeight = 34.0f;
 
@@ -26,17 +26,8 @@ std::optional<std::size_t> hitTestPlacement(const std::vector<Placement>& placem
     return std::nullopt;
 }
 
-ScreenRect markerRect(ScreenPoint point, float zoom) {
-    const float size = std::max(markerSizePerZoom * zoom, minMarkerSize);
-    return {point.x - size / 2.0f, point.y - size / 2.0f, size, size};
-}
-
-ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height) {
-    return {point.x - width * zoom / 2.0f, point.y - height * zoom / 2.0f, width * zoom, height * zoom};
-}
-
 ScreenRect placementBounds(ScreenPoint point, float zoom, float width, float height) {
-    const float half = std::max(std::max(width, height) * zoom, std::max(markerSizePerZoom * zoom, minMarkerSize)) / 2.0f;
+    const float half = std::max(std::max(width, height) * zoom, markerSide(zoom)) / 2.0f;
     return {point.x - half, point.y - half, 2.0f * half, 2.0f * half};
 }
 

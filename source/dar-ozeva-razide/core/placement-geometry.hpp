@@ -14,12 +14,6 @@ namespace zam {
 std::optional<std::size_t> hitTestPlacement(const std::vector<Placement>& placements, const ViewTransform& view,
                                             float x, float y);
 
-// The marker square about a placement's point: max(3 x zoom, 4) pixels wide.
-ScreenRect markerRect(ScreenPoint point, float zoom);
-
-// Where a sprite of width x height pixels goes on the canvas: scaled by the zoom, centred on the point.
-ScreenRect spriteRect(ScreenPoint point, float zoom, float width, float height);
-
 // A square about the point that holds the marker and a sprite of width x height pixels in any quarter
 // turn: what a placement may cover on the canvas.
 ScreenRect placementBounds(ScreenPoint point, float zoom, float width, float height);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "placement-figures.hpp"
+
 namespace zam {
 
 // Fixed window layout, in render-output pixels.
@@ -19,22 +21,6 @@ struct ViewTransform {
     float panY = 0.0f;
 
     bool operator==(const ViewTransform&) const = default;
-};
-
-struct ScreenPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-
-    bool operator==(const ScreenPoint&) const = default;
-};
-
-struct ScreenRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    bool operator==(const ScreenRect&) const = default;
 };
 
 struct MapCell {
