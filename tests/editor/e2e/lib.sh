@@ -1,12 +1,12 @@
 # Shared by the editor's end-to-end tests: a private X server, the editor in it, and ways to watch and
 # drive it through the window title, screenshots and files on disk.
-# Sourced with: <editor binary> <compiler binary> <close helper> <JPEG writer>
+# Sourced with: <editor binary> <compiler binary> <close helper> [JPEG writer]
 set -euo pipefail
 
 EDITOR_BIN="$1"
 COMPILER_BIN="$2"
 CLOSE_WINDOW="$3"
-WRITE_JPEG="$4"
+WRITE_JPEG="${4:-}"  # only the scripts that write big pictures pass it
 WORK="$(mktemp -d)"
 # Recovery copies go to a state folder of the test's own, never to the user's.
 export XDG_STATE_HOME="$WORK/state"
