@@ -10,27 +10,18 @@ set -euo pipefail
 
 samples="$1"
 work="$2"
-linux_compiler="$3"
+linux_program="$3"
 shift 3
-windows_compiler=("$@")
-# Wine hands arguments to the program in the locale's encoding: UTF-8, as the Linux program sees them.
-export LC_ALL=C.UTF-8
+windows_program=("$@")
+source "$(dirname "$0")/compare-lib.sh"
 
 dir="é ü ß"
 
-# run <system> <step> <arguments...>: one command in <work>/<system>/files, its output kept in
-# <work>/<system>/output/<step>.{out,err,code}.
+# run <system> <step> <arguments...>: one command in <work>/<system>/files.
 run() {
-  local system="$1" step="$2"
-  shift 2
-  local output="$work/$system/output"
-  local status=0
-  if [ "$system" = linux ]; then
-    (cd "$work/$system/files" && "$linux_compiler" "$@" >"$output/$step.out" 2>"$output/$step.err") || status=$?
-  else
-    (cd "$work/$system/files" && "${windows_compiler[@]}" "$@" >"$output/$step.out" 2>"$output/$step.err") || status=$?
-  fi
-  echo "$status" >"$output/$step.code"
+  local system="$1"
+  shift
+  run_in "$system" "$work/$system/files" "$@"
 }
 
 session() {
@@ -63,33 +54,11 @@ session() {
   run "$system" 19-build-into-directory build "$dir/harbour.videvodo.json" "$dir"
 }
 
-# The absolute form of the work directory as each system prints it, written "<work>/".
-normalise() {
-  local system="$1" file="$2"
-  local base="$work/$system/files"
-  if [ "$system" = linux ]; then
-    sed "s|$base/|<work>/|g" "$file"
-  else
-    local windows_base="Z:${base//\//\\}\\"
-    local escaped="${windows_base//\\/\\\\}"
-    sed -e "s|$escaped|<work>/|g" -e 's|\\|/|g' "$file"
-  fi
-}
-
 session linux
 session windows
 
 failed=0
-for code in "$work/linux/output/"*.code; do
-  step="$(basename "$code" .code)"
-  for kind in code out err; do
-    if ! diff -u <(normalise linux "$work/linux/output/$step.$kind") \
-                 <(normalise windows "$work/windows/output/$step.$kind") \
-                 --label "linux $step.$kind" --label "windows $step.$kind"; then
-      failed=1
-    fi
-  done
-done
+compare_outputs "$work/linux/files" "$work/windows/files"
 # Every written file, byte for byte, and the same set of names.
 diff -r "$work/linux/files" "$work/windows/files" || failed=1
 [ "$(find "$work/linux/files" -type f | wc -l)" -gt 10 ] || { echo "too few files written"; failed=1; }

@@ -10,10 +10,10 @@ set -euo pipefail
 samples="$1"
 work="$2"
 linux_compiler="$3"
-linux_renderer="$4"
+linux_program="$4"
 shift 4
-windows_renderer=("$@")
-export LC_ALL=C.UTF-8
+windows_program=("$@")
+source "$(dirname "$0")/compare-lib.sh"
 
 dir="é ü ß"
 rm -rf "${work:?}"
@@ -26,19 +26,11 @@ cp "$samples/harbour-attributes.tga" "$levels/harbour-attributes.tga"
 "$linux_compiler" build "$levels/harbour.videvodo.json" "$levels/harbour.lev" >/dev/null
 "$linux_compiler" new-gg "$levels/caverns.videvodo.json" 40 24 "the earth" >/dev/null
 
-# run <system> <step> <arguments...>: one command in <work>/<system>, the levels' folder reached as "levels",
-# its output kept in <work>/<system>/output/<step>.{out,err,code}.
+# run <system> <step> <arguments...>: one command in <work>/<system>, the levels' folder reached as "levels".
 run() {
-  local system="$1" step="$2"
-  shift 2
-  local output="$work/$system/output"
-  local status=0
-  if [ "$system" = linux ]; then
-    (cd "$work/$system" && "$linux_renderer" "$@" >"$output/$step.out" 2>"$output/$step.err") || status=$?
-  else
-    (cd "$work/$system" && "${windows_renderer[@]}" "$@" >"$output/$step.out" 2>"$output/$step.err") || status=$?
-  fi
-  echo "$status" >"$output/$step.code"
+  local system="$1"
+  shift
+  run_in "$system" "$work/$system" "$@"
 }
 
 session() {
@@ -58,33 +50,11 @@ session() {
   run "$system" 09-bad-scale --scale 17 "$in/harbour.lev" "$out/bad.png"
 }
 
-# The absolute form of the work directory as each system prints it, written "<work>/".
-normalise() {
-  local system="$1" file="$2"
-  local base="$work/$system"
-  if [ "$system" = linux ]; then
-    sed "s|$base/|<work>/|g" "$file"
-  else
-    local windows_base="Z:${base//\//\\}\\"
-    local escaped="${windows_base//\\/\\\\}"
-    sed -e "s|$escaped|<work>/|g" -e 's|\\|/|g' "$file"
-  fi
-}
-
 session linux
 session windows
 
 failed=0
-for code in "$work/linux/output/"*.code; do
-  step="$(basename "$code" .code)"
-  for kind in code out err; do
-    if ! diff -u <(normalise linux "$work/linux/output/$step.$kind") \
-                 <(normalise windows "$work/windows/output/$step.$kind") \
-                 --label "linux $step.$kind" --label "windows $step.$kind"; then
-      failed=1
-    fi
-  done
-done
+compare_outputs "$work/linux" "$work/windows"
 diff -r "$work/linux/pictures" "$work/windows/pictures" || failed=1
 [ "$(find "$work/linux/pictures" -type f | wc -l)" -eq 6 ] || { echo "not every picture was written"; failed=1; }
 [ "$failed" -eq 0 ] && echo "the Windows renderer printed and wrote what the Linux renderer did"
