@@ -5,7 +5,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "text-entry.hpp"
+#include "text-entry-target.hpp"
 #include "path-text.hpp"
 
 namespace zam {

@@ -9,25 +9,6 @@ namespace {
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
-template <typename Config, typename Text>
-Text* targetIn(Config& config, TextEntryKind kind, std::size_t signIndex) {
-    auto& signs = config.gg.signTexts;
-    switch (kind) {
-    case TextEntryKind::Maker:
-        return &config.maker;
-    case TextEntryKind::Email:
-        return &config.email;
-    case TextEntryKind::SignFirstLine:
-        return signIndex < signs.size() ? &signs[signIndex].first : nullptr;
-    case TextEntryKind::SignSecondLine:
-        return signIndex < signs.size() ? &signs[signIndex].second : nullptr;
-    case TextEntryKind::None:
-    case TextEntryKind::ThemeName:
-        return nullptr;
-    }
-    return nullptr;
-}
-
 void closeTextEntry(EditorCore& core) {
     core.session.textEntry.kind = TextEntryKind::None;
     refreshTitle(core, neutralStatus(core));
@@ -84,14 +65,6 @@ bool appendWithinLimit(std::string& buffer, std::string_view typed, std::size_t 
 void removeLastCharacter(std::string& buffer) {
     while (!buffer.empty() && isContinuationByte(buffer.back())) buffer.pop_back();
     if (!buffer.empty()) buffer.pop_back();
-}
-
-std::string* textEntryTarget(LevelConfig& config, TextEntryKind kind, std::size_t signIndex) {
-    return targetIn<LevelConfig, std::string>(config, kind, signIndex);
-}
-
-const std::string* textEntryTarget(const LevelConfig& config, TextEntryKind kind, std::size_t signIndex) {
-    return targetIn<const LevelConfig, const std::string>(config, kind, signIndex);
 }
 
 void beginTextEntry(EditorCore& core, TextEntryKind kind, std::size_t signIndex) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor-core.hpp"
+#include "text-entry-target.hpp"
 
 namespace zam {
 
@@ -29,11 +30,6 @@ bool appendWithinLimit(std::string& buffer, std::string_view typed, std::size_t 
 
 // Removes the last UTF-8 character: its continuation bytes and the byte before them.
 void removeLastCharacter(std::string& buffer);
-
-// The config text an entry edits: the maker, the email, or a line of sign record `signIndex`. None
-// for ThemeName and None, and for a sign record that does not exist.
-std::string* textEntryTarget(LevelConfig& config, TextEntryKind kind, std::size_t signIndex);
-const std::string* textEntryTarget(const LevelConfig& config, TextEntryKind kind, std::size_t signIndex);
 
 // Opens an entry on its target's text (a theme name starts empty; a missing sign record keeps the
 // buffer as it was). Records no undo point. The window starts text input while an entry is open.
