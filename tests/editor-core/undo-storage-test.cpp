@@ -118,7 +118,7 @@ TEST(UndoStorage, BehavesAsWholeCopiesDo) {
         int width, height;
         std::size_t maxSteps;
     };
-    const Shape shapes[] = {{70, 45, 5}, {64, 64, 64}, {1, 90, 3}, {33, 1, 4}, {100, 100, 1}};
+    const Shape shapes[] = {{70, 45, 5}, {64, 64, 64}, {1, 90, 3}, {33, 1, 4}, {100, 100, 1}, {250, 70, 6}};
     std::mt19937 random(3);
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
@@ -128,10 +128,14 @@ TEST(UndoStorage, BehavesAsWholeCopiesDo) {
             if (choice < 4) {
                 s.record();
                 const int dabs = 1 + static_cast<int>(random() % 6);
-                for (int d = 0; d < dabs; ++d)
+                for (int d = 0; d < dabs; ++d) {
+                    // Now and then a dab wide enough to cover several tiles whole, as fills do.
+                    const int size = random() % 5 == 0 ? 30 + static_cast<int>(random() % 90)
+                                                       : 1 + 2 * static_cast<int>(random() % 6);
                     s.dab(static_cast<int>(random() % static_cast<unsigned>(shape.width + 8)) - 4,
-                          static_cast<int>(random() % static_cast<unsigned>(shape.height + 8)) - 4,
-                          1 + 2 * static_cast<int>(random() % 6), static_cast<char>(random() % 4));
+                          static_cast<int>(random() % static_cast<unsigned>(shape.height + 8)) - 4, size,
+                          static_cast<char>(random() % 4));
+                }
             } else if (choice == 4) {
                 s.record();
                 s.parts.config.rules.gravityTenths = static_cast<std::uint8_t>(random() % 3);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,9 @@ OverlayRect tileRect(const UndoStorage& storage, std::uint32_t tile) {
 
 bool isUniform(std::uint32_t copy) { return (copy & uniformTile) != 0; }
 char uniformIndex(std::uint32_t copy) { return static_cast<char>(copy & 0xFFU); }
+
+// Marks a map tile whose cells do not all hold one index; never a uniform code.
+inline constexpr std::uint32_t mixedTile = 0;
 
 // Where the row-th row of a slot starts in a step's cells.
 std::size_t slotRow(std::uint32_t slot, int row) {
@@ -41,20 +43,126 @@ bool rowHolds(const char* row, int width, char value) {
     return ((words[0] ^ all) | (words[1] ^ all) | (words[2] ^ all) | (words[3] ^ all)) == 0;
 }
 
-void setRow(char* row, int width, char value) {
-    if (width == undoTileSize) {
-        std::memset(row, static_cast<unsigned char>(value), undoTileSize);
-    } else {
-        std::memset(row, static_cast<unsigned char>(value), static_cast<std::size_t>(width));
+// Whether `count` cells from `row` all hold `value`. Long stretches go in blocks without a branch per
+// word, which the compiler compares many words at a time.
+bool stretchHolds(const char* row, int count, char value) {
+    const std::uint64_t all = 0x0101010101010101ULL * static_cast<unsigned char>(value);
+    constexpr int block = 256;
+    int from = 0;
+    for (; from + block <= count; from += block) {
+        std::uint64_t differs = 0;
+        for (int w = 0; w < block / 8; ++w) {
+            std::uint64_t word;
+            std::memcpy(&word, row + from + 8 * w, sizeof word);
+            differs |= word ^ all;
+        }
+        if (differs != 0) return false;
     }
+    return runEnd(row, from, count, value) == count;
 }
 
-// uniformTile | the index when every cell of the map in `r` holds it; none otherwise.
-std::optional<std::uint32_t> uniformCode(const UndoStorage& storage, const OverlayRect& r, const AttributeMap& cells) {
-    const char value = cells[mapOffset(storage, r, 0)];
-    for (int row = 0; row < r.height; ++row)
-        if (!rowHolds(cells.data() + mapOffset(storage, r, row), r.width, value)) return std::nullopt;
-    return uniformTile | static_cast<unsigned char>(value);
+void setRow(char* row, int width, char value) {
+    std::memset(row, static_cast<unsigned char>(value), static_cast<std::size_t>(width));
+}
+
+// Tiles side by side in one row of tiles. Wide edits keep whole rows of tiles in order, and a run is
+// looked at row by row across all its tiles: the map is read as it lies in memory, not as 32 short
+// stretches of far-apart rows per tile, which costs a cache miss each.
+struct TileRun {
+    std::uint32_t first = 0;  // tile number of the leftmost tile
+    std::size_t count = 0;
+    OverlayRect area;  // the run's cells inside the map
+
+    int left(std::size_t k) const { return static_cast<int>(k) * undoTileSize; }
+    int width(std::size_t k) const { return std::min(undoTileSize, area.width - left(k)); }
+    int right(std::size_t k) const { return left(k) + width(k); }
+    std::uint32_t tile(std::size_t k) const { return first + static_cast<std::uint32_t>(k); }
+};
+
+TileRun tileRun(const UndoStorage& storage, std::uint32_t first, std::size_t count) {
+    const OverlayRect leftmost = tileRect(storage, first);
+    const int right = std::min(leftmost.x + static_cast<int>(count) * undoTileSize, storage.width);
+    return {first, count, {leftmost.x, leftmost.y, right - leftmost.x, leftmost.height}};
+}
+
+// How many entries from `from` on are tiles side by side in one row of tiles.
+std::size_t runLength(const UndoStorage& storage, const std::vector<std::uint32_t>& tiles, std::size_t from) {
+    const auto across = static_cast<std::uint32_t>(storage.tilesAcross);
+    std::size_t end = from + 1;
+    while (end < tiles.size() && tiles[end] == tiles[end - 1] + 1 && tiles[end] % across != 0) ++end;
+    return end - from;
+}
+
+// Side-by-side tiles [begin, end) of a run whose rows are compared with the same thing: a stretch
+// of tiles expected to hold one index, or a single tile expected to equal a slot.
+struct TileGroup {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The groups of the tiles still `open`, joining neighbours expected to hold the same index.
+std::vector<TileGroup> groupTiles(const std::vector<std::uint32_t>& expected, const std::vector<bool>& open) {
+    std::vector<TileGroup> groups;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        if (!open[k]) continue;
+        if (!groups.empty() && groups.back().end == k && isUniform(expected[k]) && expected[k - 1] == expected[k]) {
+            ++groups.back().end;
+        } else {
+            groups.push_back({k, k + 1});
+        }
+    }
+    return groups;
+}
+
+// Per tile of the run: whether it was `open` and the map's cells there equal what `expected` says, a
+// uniform code or a slot of `slots`. The run is read row by row; tiles drop out at their first
+// differing row, and reading stops when none are left.
+std::vector<bool> tilesEqual(const UndoStorage& storage, const TileRun& run, const AttributeMap& cells,
+                             const std::vector<std::uint32_t>& expected, const Bytes& slots, std::vector<bool> open) {
+    std::vector<TileGroup> groups = groupTiles(expected, open);
+    for (int row = 0; row < run.area.height && !groups.empty(); ++row) {
+        const char* line = cells.data() + mapOffset(storage, run.area, row);
+        bool dropped = false;
+        for (const TileGroup& g : groups) {
+            const std::uint32_t code = expected[g.begin];
+            if (!isUniform(code)) {
+                const auto width = static_cast<std::size_t>(run.width(g.begin));
+                if (std::memcmp(slots.data() + slotRow(code, row), line + run.left(g.begin), width) == 0) continue;
+                open[g.begin] = false;
+                dropped = true;
+                continue;
+            }
+            const int left = run.left(g.begin);
+            if (stretchHolds(line + left, run.right(g.end - 1) - left, uniformIndex(code))) continue;
+            for (std::size_t k = g.begin; k < g.end; ++k) {
+                if (rowHolds(line + run.left(k), run.width(k), uniformIndex(code))) continue;
+                open[k] = false;
+                dropped = true;
+            }
+        }
+        if (dropped) groups = groupTiles(expected, open);
+    }
+    return open;
+}
+
+// Per tile of the run: its uniform code, or mixedTile.
+std::vector<std::uint32_t> uniformCodes(const UndoStorage& storage, const TileRun& run, const AttributeMap& cells) {
+    const char* top = cells.data() + mapOffset(storage, run.area, 0);
+    std::vector<std::uint32_t> codes(run.count);
+    for (std::size_t k = 0; k < run.count; ++k) codes[k] = uniformTile | static_cast<unsigned char>(top[run.left(k)]);
+    const std::vector<bool> uniform = tilesEqual(storage, run, cells, codes, {}, std::vector<bool>(run.count, true));
+    for (std::size_t k = 0; k < run.count; ++k)
+        if (!uniform[k]) codes[k] = mixedTile;
+    return codes;
+}
+
+// Per entry of the step from `first` on, the run's tiles: whether it is `open` and its copy equals the
+// map's cells.
+std::vector<bool> copiesMatch(const UndoStorage& storage, const UndoStep& step, std::size_t first, const TileRun& run,
+                              const AttributeMap& cells, std::vector<bool> open) {
+    const auto from = step.copies.begin() + static_cast<std::ptrdiff_t>(first);
+    const std::vector<std::uint32_t> expected(from, from + static_cast<std::ptrdiff_t>(run.count));
+    return tilesEqual(storage, run, cells, expected, step.cells, std::move(open));
 }
 
 // A new slot of the step holding the map's cells in `r`.
@@ -68,73 +176,116 @@ std::uint32_t copyToNewSlot(const UndoStorage& storage, UndoStep& step, const Ov
     return slot;
 }
 
-// Writes a copy over the map's cells in `r`.
-void restoreCopy(const UndoStorage& storage, const UndoStep& step, std::uint32_t copy, const OverlayRect& r,
-                 AttributeMap& cells) {
-    for (int row = 0; row < r.height; ++row) {
-        char* map = cells.data() + mapOffset(storage, r, row);
-        if (isUniform(copy)) {
-            setRow(map, r.width, uniformIndex(copy));
-        } else {
-            std::memcpy(map, step.cells.data() + slotRow(copy, row), static_cast<std::size_t>(r.width));
-        }
-    }
-}
-
-// Appends the tile's cells as they are in the map to the step; `uniform` is their uniform code when
-// already known.
+// Appends the tile's cells as they are in the map to the step, given their uniform code or mixedTile.
 void keepTile(const UndoStorage& storage, UndoStep& step, const AttributeMap& cells, std::uint32_t tile,
-              std::optional<std::uint32_t> uniform) {
-    const OverlayRect r = tileRect(storage, tile);
-    step.copies.push_back(uniform ? *uniform : copyToNewSlot(storage, step, r, cells));
+              std::uint32_t map) {
+    step.copies.push_back(map != mixedTile ? map : copyToNewSlot(storage, step, tileRect(storage, tile), cells));
     step.tiles.push_back(tile);
 }
 
-void keepTile(const UndoStorage& storage, UndoStep& step, const AttributeMap& cells, std::uint32_t tile) {
-    keepTile(storage, step, cells, tile, uniformCode(storage, tileRect(storage, tile), cells));
+// What the exchange of one kept tile with the map does.
+enum class Exchange : std::uint8_t {
+    none,        // the map holds the kept cells already
+    setIndex,    // both are of one index: the map takes the kept one
+    restore,     // the map is of one index: the kept copy is written back, the step keeps the index
+    keepAndSet,  // the kept tile is of one index: the map's cells go to a new slot, the map takes the index
+    swapRows,    // both are mixed: rows are swapped where they differ
+};
+
+// Reports a changed tile, joined to the one before when they are neighbours in a row.
+void reportChanged(std::vector<OverlayRect>& changed, const OverlayRect& r) {
+    if (!changed.empty()) {
+        OverlayRect& last = changed.back();
+        if (last.y == r.y && last.height == r.height && last.x + last.width == r.x) {
+            last.width += r.width;
+            return;
+        }
+    }
+    changed.push_back(r);
 }
 
-// Whether the step's copy of its i-th tile equals the map's cells there.
-bool tileMatches(const UndoStorage& storage, const UndoStep& step, std::size_t i, const AttributeMap& cells) {
-    const OverlayRect r = tileRect(storage, step.tiles[i]);
-    const std::uint32_t copy = step.copies[i];
-    for (int row = 0; row < r.height; ++row) {
-        const char* map = cells.data() + mapOffset(storage, r, row);
-        const bool same = isUniform(copy) ? rowHolds(map, r.width, uniformIndex(copy))
-                                          : std::memcmp(step.cells.data() + slotRow(copy, row), map,
-                                                        static_cast<std::size_t>(r.width)) == 0;
-        if (!same) return false;
+// Exchanges the step's copies of the run's tiles (its entries from `first` on) with the map's cells,
+// row by row across the run. `map` holds the map tiles' uniform codes; `skip`, the tiles to leave.
+// A slot that a uniform map tile replaces is left unused, for compactSlots.
+void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, const TileRun& run,
+                 const std::vector<std::uint32_t>& map, const std::vector<bool>& skip, AttributeMap& cells,
+                 std::vector<OverlayRect>& changed) {
+    std::vector<Exchange> exchanges(run.count);
+    std::vector<std::uint32_t> newSlots(run.count, 0);
+    auto slots = static_cast<std::uint32_t>(step.cells.size() / undoTileCells);
+    for (std::size_t k = 0; k < run.count; ++k) {
+        const std::uint32_t kept = step.copies[first + k];
+        if (skip[k]) {
+            exchanges[k] = Exchange::none;
+        } else if (map[k] != mixedTile) {
+            exchanges[k] = isUniform(kept) ? Exchange::setIndex : Exchange::restore;
+        } else if (isUniform(kept)) {
+            exchanges[k] = Exchange::keepAndSet;
+            newSlots[k] = slots++;
+        } else {
+            exchanges[k] = Exchange::swapRows;
+        }
     }
-    return true;
-}
+    step.cells.resize(std::size_t{slots} * undoTileCells, '\0');
 
-// Exchanges the step's copy of its i-th tile with the map's cells; whether any cell changed. A slot
-// that a uniform map tile replaces is left unused, for compactSlots.
-bool exchangeTile(const UndoStorage& storage, UndoStep& step, std::size_t i, AttributeMap& cells) {
-    const OverlayRect r = tileRect(storage, step.tiles[i]);
-    const std::uint32_t kept = step.copies[i];
-    const std::optional<std::uint32_t> map = uniformCode(storage, r, cells);
-    if (map) {
-        if (*map == kept) return false;
-        restoreCopy(storage, step, kept, r, cells);
-        step.copies[i] = *map;
-        return true;
+    // Per row, the map's cells of keepAndSet tiles go to their new slots before the writes. Neighbours
+    // that take the same index are one write.
+    std::vector<std::size_t> keeps;
+    std::vector<TileGroup> writes;
+    for (std::size_t k = 0; k < run.count; ++k) {
+        const Exchange e = exchanges[k];
+        if (e == Exchange::none) continue;
+        if (e == Exchange::keepAndSet) keeps.push_back(k);
+        const bool sets = e == Exchange::setIndex || e == Exchange::keepAndSet;
+        const bool joins = sets && !writes.empty() && writes.back().end == k &&
+                           isUniform(step.copies[first + k - 1]) &&
+                           step.copies[first + k - 1] == step.copies[first + k];
+        if (joins) {
+            ++writes.back().end;
+        } else {
+            writes.push_back({k, k + 1});
+        }
     }
-    if (isUniform(kept)) {
-        step.copies[i] = copyToNewSlot(storage, step, r, cells);
-        restoreCopy(storage, step, kept, r, cells);
-        return true;
+    std::vector<bool> rowsDiffered(run.count, false);
+    for (int row = 0; row < run.area.height; ++row) {
+        char* line = cells.data() + mapOffset(storage, run.area, row);
+        for (const std::size_t k : keeps) {
+            std::memcpy(step.cells.data() + slotRow(newSlots[k], row), line + run.left(k),
+                        static_cast<std::size_t>(run.width(k)));
+        }
+        for (const TileGroup& w : writes) {
+            const std::size_t k = w.begin;
+            const std::uint32_t kept = step.copies[first + k];
+            char* cell = line + run.left(k);
+            const auto bytes = static_cast<std::size_t>(run.width(k));
+            switch (exchanges[k]) {
+            case Exchange::none:
+                break;
+            case Exchange::keepAndSet:
+            case Exchange::setIndex:
+                setRow(cell, run.right(w.end - 1) - run.left(k), uniformIndex(kept));
+                break;
+            case Exchange::restore:
+                std::memcpy(cell, step.cells.data() + slotRow(kept, row), bytes);
+                break;
+            case Exchange::swapRows: {
+                char* copy = step.cells.data() + slotRow(kept, row);
+                if (std::memcmp(copy, cell, bytes) == 0) break;
+                std::swap_ranges(copy, copy + bytes, cell);
+                rowsDiffered[k] = true;
+                break;
+            }
+            }
+        }
     }
-    bool changed = false;
-    for (int row = 0; row < r.height; ++row) {
-        char* copy = step.cells.data() + slotRow(kept, row);
-        char* cell = cells.data() + mapOffset(storage, r, row);
-        const auto width = static_cast<std::size_t>(r.width);
-        if (std::memcmp(copy, cell, width) == 0) continue;
-        std::swap_ranges(copy, copy + width, cell);
-        changed = true;
+
+    for (std::size_t k = 0; k < run.count; ++k) {
+        const Exchange e = exchanges[k];
+        if (e == Exchange::setIndex || e == Exchange::restore) step.copies[first + k] = map[k];
+        if (e == Exchange::keepAndSet) step.copies[first + k] = newSlots[k];
+        if (e != Exchange::none && (e != Exchange::swapRows || rowsDiffered[k]))
+            reportChanged(changed, tileRect(storage, run.tile(k)));
     }
-    return changed;
 }
 
 // Drops the slots no kept tile uses any more, moving the others down in order.
@@ -154,21 +305,6 @@ void compactSlots(UndoStep& step) {
     if (step.cells.capacity() > 2 * step.cells.size()) step.cells.shrink_to_fit();
 }
 
-void captureTile(UndoStorage& storage, const AttributeMap& cells, std::uint32_t tile) {
-    const bool toStep = storage.stepOpen && !storage.inOpenStep[tile];
-    const bool toSaved = !storage.inSaved[tile];
-    if (!toStep && !toSaved) return;
-    const std::optional<std::uint32_t> uniform = uniformCode(storage, tileRect(storage, tile), cells);
-    if (toStep) {
-        keepTile(storage, storage.undoSteps.back(), cells, tile, uniform);
-        storage.inOpenStep[tile] = true;
-    }
-    if (toSaved) {
-        keepTile(storage, storage.saved, cells, tile, uniform);
-        storage.inSaved[tile] = true;
-    }
-}
-
 void closeOpenStep(UndoStorage& storage) {
     if (!storage.stepOpen) return;
     for (const std::uint32_t tile : storage.undoSteps.back().tiles) storage.inOpenStep[tile] = false;
@@ -183,15 +319,25 @@ bool swapStep(UndoStorage& storage, From& from, To& to, AttributeMap& cells, Doc
     closeOpenStep(storage);
     UndoStep step = std::move(from.back());
     from.pop_back();
-    for (std::size_t i = 0; i < step.tiles.size(); ++i) {
-        // The saved state must keep the tile's cells before the swap changes them.
-        const std::uint32_t tile = step.tiles[i];
-        if (!storage.inSaved[tile]) {
-            if (tileMatches(storage, step, i, cells)) continue;
-            keepTile(storage, storage.saved, cells, tile);
+    for (std::size_t i = 0; i < step.tiles.size();) {
+        const TileRun run = tileRun(storage, step.tiles[i], runLength(storage, step.tiles, i));
+        const std::vector<std::uint32_t> map = uniformCodes(storage, run, cells);
+        // A tile whose copy equals the map's cells is left as it is. Only tiles mixed on both sides need
+        // their rows compared, and only when the saved state has not kept them yet.
+        std::vector<bool> compare(run.count, false);
+        for (std::size_t k = 0; k < run.count; ++k)
+            compare[k] = !storage.inSaved[run.tile(k)] && map[k] == mixedTile && !isUniform(step.copies[i + k]);
+        std::vector<bool> skip = copiesMatch(storage, step, i, run, cells, std::move(compare));
+        for (std::size_t k = 0; k < run.count; ++k) {
+            // The saved state must keep the tile's cells before the swap changes them.
+            const std::uint32_t tile = run.tile(k);
+            skip[k] = skip[k] || (isUniform(step.copies[i + k]) && step.copies[i + k] == map[k]);
+            if (storage.inSaved[tile] || skip[k]) continue;
+            keepTile(storage, storage.saved, cells, tile, map[k]);
             storage.inSaved[tile] = true;
         }
-        if (exchangeTile(storage, step, i, cells)) changed.push_back(tileRect(storage, tile));
+        exchangeRun(storage, step, i, run, map, skip, cells, changed);
+        i += run.count;
     }
     compactSlots(step);
     std::swap(step.parts, parts);
@@ -233,11 +379,34 @@ void captureCells(UndoStorage& storage, const AttributeMap& cells, OverlayRect r
     const int right = std::min(rect.x + rect.width, storage.width);
     const int bottom = std::min(rect.y + rect.height, storage.height);
     if (right <= left || bottom <= top) return;
+    const auto wanted = [&](std::uint32_t tile) {
+        return (storage.stepOpen && !storage.inOpenStep[tile]) || !storage.inSaved[tile];
+    };
+    const auto firstColumn = static_cast<std::uint32_t>(left / undoTileSize);
+    const auto lastColumn = static_cast<std::uint32_t>((right - 1) / undoTileSize);
     for (int tileRow = top / undoTileSize; tileRow <= (bottom - 1) / undoTileSize; ++tileRow) {
-        for (int tileColumn = left / undoTileSize; tileColumn <= (right - 1) / undoTileSize; ++tileColumn) {
-            captureTile(storage, cells,
-                        static_cast<std::uint32_t>(tileRow) * static_cast<std::uint32_t>(storage.tilesAcross) +
-                            static_cast<std::uint32_t>(tileColumn));
+        const std::uint32_t rowStart = static_cast<std::uint32_t>(tileRow) * static_cast<std::uint32_t>(storage.tilesAcross);
+        for (std::uint32_t column = firstColumn; column <= lastColumn;) {
+            if (!wanted(rowStart + column)) {
+                ++column;
+                continue;
+            }
+            std::uint32_t end = column + 1;
+            while (end <= lastColumn && wanted(rowStart + end)) ++end;
+            const TileRun run = tileRun(storage, rowStart + column, end - column);
+            const std::vector<std::uint32_t> codes = uniformCodes(storage, run, cells);
+            for (std::size_t k = 0; k < run.count; ++k) {
+                const std::uint32_t tile = run.tile(k);
+                if (storage.stepOpen && !storage.inOpenStep[tile]) {
+                    keepTile(storage, storage.undoSteps.back(), cells, tile, codes[k]);
+                    storage.inOpenStep[tile] = true;
+                }
+                if (!storage.inSaved[tile]) {
+                    keepTile(storage, storage.saved, cells, tile, codes[k]);
+                    storage.inSaved[tile] = true;
+                }
+            }
+            column = end;
         }
     }
 }
@@ -254,16 +423,19 @@ bool cellsMatchSaved(UndoStorage& storage, const AttributeMap& cells) {
     UndoStep& saved = storage.saved;
     std::size_t kept = 0;
     bool match = true;
-    for (std::size_t i = 0; i < saved.tiles.size(); ++i) {
-        const std::uint32_t tile = saved.tiles[i];
-        if (tileMatches(storage, saved, i, cells)) {
-            storage.inSaved[tile] = false;
-            continue;
+    for (std::size_t i = 0; i < saved.tiles.size();) {
+        const TileRun run = tileRun(storage, saved.tiles[i], runLength(storage, saved.tiles, i));
+        const std::vector<bool> matches = copiesMatch(storage, saved, i, run, cells, std::vector<bool>(run.count, true));
+        for (std::size_t k = 0; k < run.count; ++k, ++i) {
+            if (matches[k]) {
+                storage.inSaved[saved.tiles[i]] = false;
+                continue;
+            }
+            match = false;
+            saved.tiles[kept] = saved.tiles[i];
+            saved.copies[kept] = saved.copies[i];
+            ++kept;
         }
-        match = false;
-        saved.tiles[kept] = tile;
-        saved.copies[kept] = saved.copies[i];
-        ++kept;
     }
     saved.tiles.resize(kept);
     saved.copies.resize(kept);
