@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,9 @@ bool stretchHolds(const char* row, int count, char value) {
         }
         if (differs != 0) return false;
     }
-    return runEnd(row, from, count, value) == count;
+    for (; from + undoTileSize <= count; from += undoTileSize)
+        if (!rowHolds(row + from, undoTileSize, value)) return false;
+    return from == count || rowHolds(row + from, count - from, value);
 }
 
 void setRow(char* row, int width, char value) {
@@ -85,24 +88,53 @@ TileRun tileRun(const UndoStorage& storage, std::uint32_t first, std::size_t cou
     return {first, count, {leftmost.x, leftmost.y, right - leftmost.x, leftmost.height}};
 }
 
-// How many entries from `from` on are tiles side by side in one row of tiles.
+// Below this many tiles, side-by-side tiles are looked at one by one: a few tiles' rows are too short
+// to gain from being read together, and a lone tile takes the cheapest path. Brush strokes are such.
+inline constexpr std::size_t shortestRun = 8;
+
+// How many of `count` tiles side by side are looked at as one run.
+std::size_t runPart(std::size_t count) { return count < shortestRun ? 1 : count; }
+
+// How many entries from `from` on are looked at as one run: tiles side by side in one row of tiles.
 std::size_t runLength(const UndoStorage& storage, const std::vector<std::uint32_t>& tiles, std::size_t from) {
     const auto across = static_cast<std::uint32_t>(storage.tilesAcross);
     std::size_t end = from + 1;
     while (end < tiles.size() && tiles[end] == tiles[end - 1] + 1 && tiles[end] % across != 0) ++end;
-    return end - from;
+    return runPart(end - from);
 }
 
-// Side-by-side tiles [begin, end) of a run whose rows are compared with the same thing: a stretch
-// of tiles expected to hold one index, or a single tile expected to equal a slot.
+// Side-by-side tiles [begin, end) of a run that are handled as one: a stretch of tiles compared with
+// or set to one index, or a single tile compared with or exchanged with a slot.
 struct TileGroup {
     std::size_t begin;
     std::size_t end;
 };
 
-// The groups of the tiles still `open`, joining neighbours expected to hold the same index.
-std::vector<TileGroup> groupTiles(const std::vector<std::uint32_t>& expected, const std::vector<bool>& open) {
+// What the exchange of one kept tile with the map does.
+enum class Exchange : std::uint8_t {
+    none,        // the map holds the kept cells already
+    setIndex,    // both are of one index: the map takes the kept one
+    restore,     // the map is of one index: the kept copy is written back, the step keeps the index
+    keepAndSet,  // the kept tile is of one index: the map's cells go to a new slot, the map takes the index
+    swapRows,    // both are mixed: rows are swapped where they differ
+};
+
+// Buffers for looking at runs, kept across the runs of one call: a brush stroke is many short runs.
+struct RunScratch {
+    std::vector<char> open;
     std::vector<TileGroup> groups;
+    std::vector<std::uint32_t> codes;  // the map tiles' uniform codes, or mixedTile
+    std::vector<char> skip;
+    std::vector<Exchange> exchanges;
+    std::vector<std::uint32_t> newSlots;
+    std::vector<std::size_t> keeps;
+    std::vector<TileGroup> writes;
+    std::vector<char> rowsDiffered;
+};
+
+// The groups of the tiles still `open`, joining neighbours expected to hold the same index.
+void groupTiles(std::span<const std::uint32_t> expected, const std::vector<char>& open, std::vector<TileGroup>& groups) {
+    groups.clear();
     for (std::size_t k = 0; k < expected.size(); ++k) {
         if (!open[k]) continue;
         if (!groups.empty() && groups.back().end == k && isUniform(expected[k]) && expected[k - 1] == expected[k]) {
@@ -111,15 +143,34 @@ std::vector<TileGroup> groupTiles(const std::vector<std::uint32_t>& expected, co
             groups.push_back({k, k + 1});
         }
     }
-    return groups;
 }
 
-// Per tile of the run: whether it was `open` and the map's cells there equal what `expected` says, a
-// uniform code or a slot of `slots`. The run is read row by row; tiles drop out at their first
-// differing row, and reading stops when none are left.
-std::vector<bool> tilesEqual(const UndoStorage& storage, const TileRun& run, const AttributeMap& cells,
-                             const std::vector<std::uint32_t>& expected, const Bytes& slots, std::vector<bool> open) {
-    std::vector<TileGroup> groups = groupTiles(expected, open);
+// Whether the map's cells in the tile `r` equal what `code` says, a uniform code or a slot of `slots`.
+bool tileEquals(const UndoStorage& storage, const OverlayRect& r, const AttributeMap& cells, std::uint32_t code,
+                const Bytes& slots) {
+    const auto width = static_cast<std::size_t>(r.width);
+    for (int row = 0; row < r.height; ++row) {
+        const char* line = cells.data() + mapOffset(storage, r, row);
+        const bool same = isUniform(code) ? rowHolds(line, r.width, uniformIndex(code))
+                                          : std::memcmp(slots.data() + slotRow(code, row), line, width) == 0;
+        if (!same) return false;
+    }
+    return true;
+}
+
+// Leaves `scratch.open` set for the tiles of the run that were open and whose map cells equal what
+// `expected` says, a uniform code or a slot of `slots`. The run is read row by row; tiles drop out at
+// their first differing row, and reading stops when none are left.
+void keepEqualOpen(const UndoStorage& storage, const TileRun& run, const AttributeMap& cells,
+                   std::span<const std::uint32_t> expected, const Bytes& slots, RunScratch& scratch) {
+    std::vector<char>& open = scratch.open;
+    if (run.count == 1) {
+        // Most runs of small edits: no grouping to do.
+        if (open[0]) open[0] = tileEquals(storage, run.area, cells, expected[0], slots);
+        return;
+    }
+    std::vector<TileGroup>& groups = scratch.groups;
+    groupTiles(expected, open, groups);
     for (int row = 0; row < run.area.height && !groups.empty(); ++row) {
         const char* line = cells.data() + mapOffset(storage, run.area, row);
         bool dropped = false;
@@ -140,29 +191,27 @@ std::vector<bool> tilesEqual(const UndoStorage& storage, const TileRun& run, con
                 dropped = true;
             }
         }
-        if (dropped) groups = groupTiles(expected, open);
+        if (dropped) groupTiles(expected, open, groups);
     }
-    return open;
 }
 
-// Per tile of the run: its uniform code, or mixedTile.
-std::vector<std::uint32_t> uniformCodes(const UndoStorage& storage, const TileRun& run, const AttributeMap& cells) {
+// Sets `scratch.codes` to the uniform code of each tile of the run, or mixedTile.
+void findUniformCodes(const UndoStorage& storage, const TileRun& run, const AttributeMap& cells, RunScratch& scratch) {
     const char* top = cells.data() + mapOffset(storage, run.area, 0);
-    std::vector<std::uint32_t> codes(run.count);
+    std::vector<std::uint32_t>& codes = scratch.codes;
+    codes.resize(run.count);
     for (std::size_t k = 0; k < run.count; ++k) codes[k] = uniformTile | static_cast<unsigned char>(top[run.left(k)]);
-    const std::vector<bool> uniform = tilesEqual(storage, run, cells, codes, {}, std::vector<bool>(run.count, true));
+    scratch.open.assign(run.count, true);
+    keepEqualOpen(storage, run, cells, codes, {}, scratch);
     for (std::size_t k = 0; k < run.count; ++k)
-        if (!uniform[k]) codes[k] = mixedTile;
-    return codes;
+        if (!scratch.open[k]) codes[k] = mixedTile;
 }
 
-// Per entry of the step from `first` on, the run's tiles: whether it is `open` and its copy equals the
-// map's cells.
-std::vector<bool> copiesMatch(const UndoStorage& storage, const UndoStep& step, std::size_t first, const TileRun& run,
-                              const AttributeMap& cells, std::vector<bool> open) {
-    const auto from = step.copies.begin() + static_cast<std::ptrdiff_t>(first);
-    const std::vector<std::uint32_t> expected(from, from + static_cast<std::ptrdiff_t>(run.count));
-    return tilesEqual(storage, run, cells, expected, step.cells, std::move(open));
+// Leaves `scratch.open` set for the step's entries from `first` on, the run's tiles, that were open
+// and whose copy equals the map's cells.
+void keepMatchingOpen(const UndoStorage& storage, const UndoStep& step, std::size_t first, const TileRun& run,
+                      const AttributeMap& cells, RunScratch& scratch) {
+    keepEqualOpen(storage, run, cells, std::span(step.copies).subspan(first, run.count), step.cells, scratch);
 }
 
 // A new slot of the step holding the map's cells in `r`.
@@ -183,15 +232,6 @@ void keepTile(const UndoStorage& storage, UndoStep& step, const AttributeMap& ce
     step.tiles.push_back(tile);
 }
 
-// What the exchange of one kept tile with the map does.
-enum class Exchange : std::uint8_t {
-    none,        // the map holds the kept cells already
-    setIndex,    // both are of one index: the map takes the kept one
-    restore,     // the map is of one index: the kept copy is written back, the step keeps the index
-    keepAndSet,  // the kept tile is of one index: the map's cells go to a new slot, the map takes the index
-    swapRows,    // both are mixed: rows are swapped where they differ
-};
-
 // Reports a changed tile, joined to the one before when they are neighbours in a row.
 void reportChanged(std::vector<OverlayRect>& changed, const OverlayRect& r) {
     if (!changed.empty()) {
@@ -207,11 +247,14 @@ void reportChanged(std::vector<OverlayRect>& changed, const OverlayRect& r) {
 // Exchanges the step's copies of the run's tiles (its entries from `first` on) with the map's cells,
 // row by row across the run. `map` holds the map tiles' uniform codes; `skip`, the tiles to leave.
 // A slot that a uniform map tile replaces is left unused, for compactSlots.
-void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, const TileRun& run,
-                 const std::vector<std::uint32_t>& map, const std::vector<bool>& skip, AttributeMap& cells,
-                 std::vector<OverlayRect>& changed) {
-    std::vector<Exchange> exchanges(run.count);
-    std::vector<std::uint32_t> newSlots(run.count, 0);
+void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, const TileRun& run, AttributeMap& cells,
+                 std::vector<OverlayRect>& changed, RunScratch& scratch) {
+    const std::vector<std::uint32_t>& map = scratch.codes;
+    const std::vector<char>& skip = scratch.skip;
+    std::vector<Exchange>& exchanges = scratch.exchanges;
+    std::vector<std::uint32_t>& newSlots = scratch.newSlots;
+    exchanges.resize(run.count);
+    newSlots.assign(run.count, 0);
     auto slots = static_cast<std::uint32_t>(step.cells.size() / undoTileCells);
     for (std::size_t k = 0; k < run.count; ++k) {
         const std::uint32_t kept = step.copies[first + k];
@@ -230,8 +273,10 @@ void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, 
 
     // Per row, the map's cells of keepAndSet tiles go to their new slots before the writes. Neighbours
     // that take the same index are one write.
-    std::vector<std::size_t> keeps;
-    std::vector<TileGroup> writes;
+    std::vector<std::size_t>& keeps = scratch.keeps;
+    std::vector<TileGroup>& writes = scratch.writes;
+    keeps.clear();
+    writes.clear();
     for (std::size_t k = 0; k < run.count; ++k) {
         const Exchange e = exchanges[k];
         if (e == Exchange::none) continue;
@@ -246,7 +291,8 @@ void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, 
             writes.push_back({k, k + 1});
         }
     }
-    std::vector<bool> rowsDiffered(run.count, false);
+    std::vector<char>& rowsDiffered = scratch.rowsDiffered;
+    rowsDiffered.assign(run.count, false);
     for (int row = 0; row < run.area.height; ++row) {
         char* line = cells.data() + mapOffset(storage, run.area, row);
         for (const std::size_t k : keeps) {
@@ -319,15 +365,19 @@ bool swapStep(UndoStorage& storage, From& from, To& to, AttributeMap& cells, Doc
     closeOpenStep(storage);
     UndoStep step = std::move(from.back());
     from.pop_back();
+    RunScratch scratch;
     for (std::size_t i = 0; i < step.tiles.size();) {
         const TileRun run = tileRun(storage, step.tiles[i], runLength(storage, step.tiles, i));
-        const std::vector<std::uint32_t> map = uniformCodes(storage, run, cells);
+        findUniformCodes(storage, run, cells, scratch);
+        const std::vector<std::uint32_t>& map = scratch.codes;
         // A tile whose copy equals the map's cells is left as it is. Only tiles mixed on both sides need
         // their rows compared, and only when the saved state has not kept them yet.
-        std::vector<bool> compare(run.count, false);
+        scratch.open.resize(run.count);
         for (std::size_t k = 0; k < run.count; ++k)
-            compare[k] = !storage.inSaved[run.tile(k)] && map[k] == mixedTile && !isUniform(step.copies[i + k]);
-        std::vector<bool> skip = copiesMatch(storage, step, i, run, cells, std::move(compare));
+            scratch.open[k] = !storage.inSaved[run.tile(k)] && map[k] == mixedTile && !isUniform(step.copies[i + k]);
+        keepMatchingOpen(storage, step, i, run, cells, scratch);
+        std::vector<char>& skip = scratch.skip;
+        skip = scratch.open;
         for (std::size_t k = 0; k < run.count; ++k) {
             // The saved state must keep the tile's cells before the swap changes them.
             const std::uint32_t tile = run.tile(k);
@@ -336,7 +386,7 @@ bool swapStep(UndoStorage& storage, From& from, To& to, AttributeMap& cells, Doc
             keepTile(storage, storage.saved, cells, tile, map[k]);
             storage.inSaved[tile] = true;
         }
-        exchangeRun(storage, step, i, run, map, skip, cells, changed);
+        exchangeRun(storage, step, i, run, cells, changed, scratch);
         i += run.count;
     }
     compactSlots(step);
@@ -383,6 +433,7 @@ void captureCells(UndoStorage& storage, const AttributeMap& cells, OverlayRect r
         return (storage.stepOpen && !storage.inOpenStep[tile]) || !storage.inSaved[tile];
     };
     const auto firstColumn = static_cast<std::uint32_t>(left / undoTileSize);
+    RunScratch scratch;
     const auto lastColumn = static_cast<std::uint32_t>((right - 1) / undoTileSize);
     for (int tileRow = top / undoTileSize; tileRow <= (bottom - 1) / undoTileSize; ++tileRow) {
         const std::uint32_t rowStart = static_cast<std::uint32_t>(tileRow) * static_cast<std::uint32_t>(storage.tilesAcross);
@@ -393,8 +444,10 @@ void captureCells(UndoStorage& storage, const AttributeMap& cells, OverlayRect r
             }
             std::uint32_t end = column + 1;
             while (end <= lastColumn && wanted(rowStart + end)) ++end;
+            end = column + static_cast<std::uint32_t>(runPart(end - column));
             const TileRun run = tileRun(storage, rowStart + column, end - column);
-            const std::vector<std::uint32_t> codes = uniformCodes(storage, run, cells);
+            findUniformCodes(storage, run, cells, scratch);
+            const std::vector<std::uint32_t>& codes = scratch.codes;
             for (std::size_t k = 0; k < run.count; ++k) {
                 const std::uint32_t tile = run.tile(k);
                 if (storage.stepOpen && !storage.inOpenStep[tile]) {
@@ -423,19 +476,29 @@ bool cellsMatchSaved(UndoStorage& storage, const AttributeMap& cells) {
     UndoStep& saved = storage.saved;
     std::size_t kept = 0;
     bool match = true;
-    for (std::size_t i = 0; i < saved.tiles.size();) {
-        const TileRun run = tileRun(storage, saved.tiles[i], runLength(storage, saved.tiles, i));
-        const std::vector<bool> matches = copiesMatch(storage, saved, i, run, cells, std::vector<bool>(run.count, true));
-        for (std::size_t k = 0; k < run.count; ++k, ++i) {
-            if (matches[k]) {
-                storage.inSaved[saved.tiles[i]] = false;
-                continue;
-            }
-            match = false;
-            saved.tiles[kept] = saved.tiles[i];
-            saved.copies[kept] = saved.copies[i];
-            ++kept;
+    const auto settle = [&](std::size_t i, bool equal) {
+        if (equal) {
+            storage.inSaved[saved.tiles[i]] = false;
+            return;
         }
+        match = false;
+        saved.tiles[kept] = saved.tiles[i];
+        saved.copies[kept] = saved.copies[i];
+        ++kept;
+    };
+    RunScratch scratch;
+    for (std::size_t i = 0; i < saved.tiles.size();) {
+        const std::size_t count = runLength(storage, saved.tiles, i);
+        // The saved state holds many lone tiles, most of them found different in their first rows.
+        if (count == 1) {
+            settle(i, tileEquals(storage, tileRect(storage, saved.tiles[i]), cells, saved.copies[i], saved.cells));
+            ++i;
+            continue;
+        }
+        const TileRun run = tileRun(storage, saved.tiles[i], count);
+        scratch.open.assign(count, true);
+        keepMatchingOpen(storage, saved, i, run, cells, scratch);
+        for (std::size_t k = 0; k < count; ++k, ++i) settle(i, scratch.open[k]);
     }
     saved.tiles.resize(kept);
     saved.copies.resize(kept);
