@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -31,7 +32,8 @@ struct Canvas {
     SDL_Texture* visual = nullptr;
     SDL_Texture* overlay = nullptr;
 
-    Canvas() {
+    // Tiles of at most `preferredSide` a side, as the renderer allows.
+    explicit Canvas(int preferredSide) {
         if (SDL_Init(SDL_INIT_VIDEO) &&
             SDL_CreateWindowAndRenderer("tiled frame", outputWidth, outputHeight, SDL_WINDOW_HIDDEN, &window, &renderer)) {
             SDL_SetRenderVSync(renderer, 0);
@@ -52,7 +54,7 @@ struct Canvas {
         picture.pixels.reset(static_cast<unsigned char*>(std::malloc(std::size_t{mapSide} * mapSide * 4)));
         for (std::size_t i = 0; i < std::size_t{mapSide} * mapSide * 4; ++i) picture.pixels.get()[i] = static_cast<unsigned char>(i * 7);
 
-        const int side = rendererTileSize(renderer);
+        const int side = rendererTileSize(renderer, preferredSide);
         visualTiles = createPictureLayer(renderer, picture, side, SDL_SCALEMODE_LINEAR);
         overlayTiles = createOverlayLayer(renderer, mapSide, mapSide, side);
         uploadOverlayTiles(overlayTiles, level, 144, {{0, 0, mapSide, mapSide}});
@@ -97,34 +99,45 @@ struct Canvas {
 
 const ScreenRect canvasRect{sidebarWidth, toolbarHeight, outputWidth - sidebarWidth, outputHeight - toolbarHeight};
 
-void BM_FittedFrameOneTexture(benchmark::State& state) {
-    Canvas canvas;
+using Clock = std::chrono::steady_clock;
+
+// Frames drawn in turns, one texture then tiles, so that both meet the same state of the machine;
+// `oneTextureFrames` is the tiled frames' time over the one-texture frames'.
+void BM_FittedFrameTilesAgainstOneTexture(benchmark::State& state) {
+    Canvas canvas(state.range(0) == 0 ? preferredTileSize : static_cast<int>(state.range(0)));
     const ScreenRect area = canvas.area();
     const SDL_FRect target{area.x, area.y, area.width, area.height};
+    const auto timed = [](auto&& draw) {
+        const auto start = Clock::now();
+        draw();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double oneTexture = 0;
+    double tiled = 0;
     for (auto _ : state) {
-        SDL_RenderClear(canvas.renderer);
-        SDL_RenderTexture(canvas.renderer, canvas.visual, nullptr, &target);
-        SDL_RenderTexture(canvas.renderer, canvas.overlay, nullptr, &target);
-        canvas.finish();
+        oneTexture += timed([&] {
+            SDL_RenderClear(canvas.renderer);
+            SDL_RenderTexture(canvas.renderer, canvas.visual, nullptr, &target);
+            SDL_RenderTexture(canvas.renderer, canvas.overlay, nullptr, &target);
+            canvas.finish();
+        });
+        tiled += timed([&] {
+            SDL_RenderClear(canvas.renderer);
+            drawTiledLayer(canvas.renderer, canvas.visualTiles, area, canvasRect);
+            drawTiledLayer(canvas.renderer, canvas.overlayTiles, area, canvasRect);
+            canvas.finish();
+        });
     }
-    state.SetLabel(SDL_GetRendererName(canvas.renderer));
-}
-
-void BM_FittedFrameTiles(benchmark::State& state) {
-    Canvas canvas;
-    const ScreenRect area = canvas.area();
-    for (auto _ : state) {
-        SDL_RenderClear(canvas.renderer);
-        drawTiledLayer(canvas.renderer, canvas.visualTiles, area, canvasRect);
-        drawTiledLayer(canvas.renderer, canvas.overlayTiles, area, canvasRect);
-        canvas.finish();
-    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["oneTextureMs"] = 1000 * oneTexture / frames;
+    state.counters["tiledMs"] = 1000 * tiled / frames;
+    state.counters["oneTextureFrames"] = tiled / oneTexture;
     state.SetLabel(std::string(SDL_GetRendererName(canvas.renderer)) + ", " +
                    std::to_string(canvas.visualTiles.tiles.size()) + " tiles a layer");
 }
 
-BENCHMARK(BM_FittedFrameOneTexture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FittedFrameTiles)->Unit(benchmark::kMillisecond);
+// Argument 0: the editor's tile side; otherwise that side, to show what each further tile costs.
+BENCHMARK(BM_FittedFrameTilesAgainstOneTexture)->Arg(0)->Arg(4096)->Arg(2048)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 }  // namespace zam

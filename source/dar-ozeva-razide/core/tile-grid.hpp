@@ -12,9 +12,10 @@ namespace zam {
 // edit re-uploads only the tiles it touched. Rectangles here are in the layer's pixels (for the
 // overlay, its cells).
 
-// The tile side the editor prefers: small enough to refresh and upload a tile quickly, big enough
-// that a fitted view of a big map draws a few dozen tiles.
-inline constexpr int preferredTileSize = 2048;
+// The tile side the editor prefers: as large as renderers commonly take. Every tile on screen is a
+// draw of its own in every frame (a fitted 8192 x 8192 map in 2048-pixel tiles drew a third slower
+// than from one texture), while an edit uploads only its changed rectangle, whatever the tile's size.
+inline constexpr int preferredTileSize = 8192;
 
 // Each texture also holds its neighbours' pixels one deep around the tile, so linear sampling at the
 // tile's edge blends with the pixels beyond it as one texture of the whole layer would.
