@@ -58,6 +58,8 @@ TEST(RecoveryKeeping, AnEditIsKeptOnceEditsPauseAndAtTheLatestAfterTheLongestDel
     ASSERT_TRUE(kept.copyExists());
     EXPECT_TRUE(kept.copyShowsDocument());
     EXPECT_FALSE(recoveryWait(*kept.keeper, kept.core.document, kept.now));
+    // Once written, the writer holds no copy of the map.
+    EXPECT_LT(kept.keeper->writer->snapshot.cells.capacity(), kept.core.document.level.attributes.size());
 
     // Edits that never pause are kept all the same.
     std::filesystem::remove(kept.keeper->copyFile);

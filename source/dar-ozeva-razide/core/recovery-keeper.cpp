@@ -24,7 +24,16 @@ void runWriter(RecoveryWriter& writer) {
         bool failed = false;
         try {
             if (job == RecoveryJob::Write) {
-                writeRecoveryCopy(writer.snapshot, writer.file);
+                // The cells go back to the system once written or failed: between bursts of edits the
+                // editor holds no second map, and the next copy first prepares its storage again.
+                const auto release = [&] { AttributeMap().swap(writer.snapshot.cells); };
+                try {
+                    writeRecoveryCopy(writer.snapshot, writer.file);
+                } catch (...) {
+                    release();
+                    throw;
+                }
+                release();
             } else if (job == RecoveryJob::Remove) {
                 std::error_code ignored;
                 std::filesystem::remove(writer.file, ignored);
