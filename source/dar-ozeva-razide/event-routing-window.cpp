@@ -36,8 +36,9 @@ void performWindowAction(EditorState& state, const EditorAction& action) {
 }  // namespace
 
 bool routeEvent(EditorState& state, const InputEvent& event) {
-    const EditorAction action = decideAction(state.core, event, outputHeight(state));
-    if (!performCoreAction(state.core, action, outputHeight(state))) performWindowAction(state, action);
+    const float height = outputHeight(state);
+    const EditorAction action = decideAction(state.core, event, height);
+    if (!performCoreAction(state.core, action, height)) performWindowAction(state, action);
     bringWindowUpToDate(state);
     return action.kind != ActionKind::None;
 }

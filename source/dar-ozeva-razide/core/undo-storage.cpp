@@ -64,10 +64,6 @@ bool stretchHolds(const char* row, int count, char value) {
     return from == count || rowHolds(row + from, count - from, value);
 }
 
-void setRow(char* row, int width, char value) {
-    std::memset(row, static_cast<unsigned char>(value), static_cast<std::size_t>(width));
-}
-
 // Tiles side by side in one row of tiles. Wide edits keep whole rows of tiles in order, and a run is
 // looked at row by row across all its tiles: the map is read as it lies in memory, not as 32 short
 // stretches of far-apart rows per tile, which costs a cache miss each.
@@ -309,7 +305,8 @@ void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, 
                 break;
             case Exchange::keepAndSet:
             case Exchange::setIndex:
-                setRow(cell, run.right(w.end - 1) - run.left(k), uniformIndex(kept));
+                std::memset(cell, static_cast<unsigned char>(uniformIndex(kept)),
+                            static_cast<std::size_t>(run.right(w.end - 1) - run.left(k)));
                 break;
             case Exchange::restore:
                 std::memcpy(cell, step.cells.data() + slotRow(kept, row), bytes);

@@ -3,13 +3,7 @@
 # "Cancel" keeps editing, "Save" saves and ends.
 source "$(dirname "$0")/lib.sh" "$@"
 start_xvfb
-project="$(make_normal_project cave)"
-attributes="$WORK/cave-attributes.tga"
-cp "$attributes" "$WORK/before.tga"
-start_editor "$project"
-wait_for_editor_window
-stroke 480 300 520 300
-wait_for_title_end modified
+open_cave_with_one_stroke
 
 "$CLOSE_WINDOW" "$WINDOW"
 answer_box "Unsaved level changes" Escape

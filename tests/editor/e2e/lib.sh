@@ -239,6 +239,18 @@ make_normal_project() {
   echo "$WORK/$name.videvodo.json"
 }
 
+# The cave project open in the editor with one stroke painted and not saved, the title ending
+# "modified". Sets `project` and `attributes` (its TGA); the TGA as it was is kept in $WORK/before.tga.
+open_cave_with_one_stroke() {
+  project="$(make_normal_project cave)"
+  attributes="$WORK/cave-attributes.tga"
+  cp "$attributes" "$WORK/before.tga"
+  start_editor "$project"
+  wait_for_editor_window
+  stroke 480 300 520 300
+  wait_for_title_end modified
+}
+
 # The visible file dialog (SDL runs zenity for it), once it shows.
 wait_for_file_dialog() {
   wait_until 45 visible_file_dialog || fail "no file dialog appeared"

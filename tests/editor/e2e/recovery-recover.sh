@@ -3,13 +3,7 @@
 # Recover brings the stroke back, and a save writes it to the attribute TGA.
 source "$(dirname "$0")/lib.sh" "$@"
 start_xvfb
-project="$(make_normal_project cave)"
-attributes="$WORK/cave-attributes.tga"
-cp "$attributes" "$WORK/before.tga"
-start_editor "$project"
-wait_for_editor_window
-stroke 480 300 520 300
-wait_for_title_end modified
+open_cave_with_one_stroke
 has_copy() { compgen -G "$XDG_STATE_HOME/dar-ozeva-razide/recovery/*.recovery" >/dev/null; }
 wait_until 15 has_copy || fail "no recovery copy was written"
 kill -KILL "$EDITOR_PID"

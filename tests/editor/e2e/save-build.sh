@@ -2,13 +2,7 @@
 # Ctrl+S writes the painted attribute TGA, which the compiler then builds into a level.
 source "$(dirname "$0")/lib.sh" "$@"
 start_xvfb
-project="$(make_normal_project cave)"
-attributes="$WORK/cave-attributes.tga"
-cp "$attributes" "$WORK/before.tga"
-start_editor "$project"
-wait_for_editor_window
-stroke 480 300 520 300
-wait_for_title_end modified
+open_cave_with_one_stroke
 press_keys ctrl+s
 wait_for_title_end saved
 ! cmp -s "$attributes" "$WORK/before.tga" || fail "the attribute TGA did not change"
