@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "attribute-palette.hpp"
-#include "editor-core.hpp"
-#include "terrain-painting.hpp"
+#include "document/editor-core.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam::bench {
 

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "big-document.hpp"
-#include "document-operations.hpp"
-#include "terrain-painting.hpp"
+#include "editing/document-operations.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 
 #include "big-document.hpp"
-#include "document-operations.hpp"
-#include "terrain-painting.hpp"
+#include "editing/document-operations.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "big-document.hpp"
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "project-creation.hpp"
-#include "recovery-copy.hpp"
+#include "recovery/recovery-copy.hpp"
 
 namespace zam {
 namespace {

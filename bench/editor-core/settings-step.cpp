@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "big-document.hpp"
-#include "document-operations.hpp"
-#include "settings-steps.hpp"
-#include "text-entry.hpp"
+#include "editing/document-operations.hpp"
+#include "editing/settings-steps.hpp"
+#include "editing/text-entry.hpp"
 
 namespace zam {
 namespace {

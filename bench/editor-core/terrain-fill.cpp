@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "big-document.hpp"
-#include "document-operations.hpp"
-#include "terrain-fill.hpp"
+#include "editing/document-operations.hpp"
+#include "editing/terrain-fill.hpp"
 
 namespace zam {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "attribute-palette.hpp"
 #include "big-document.hpp"
-#include "undo-storage.hpp"
+#include "document/undo-storage.hpp"
 
 namespace zam {
 namespace {

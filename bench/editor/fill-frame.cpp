@@ -8,12 +8,12 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "document-operations.hpp"
-#include "document.hpp"
-#include "editor-state.hpp"
-#include "terrain-fill.hpp"
-#include "terrain-painting.hpp"
-#include "tiled-layer.hpp"
+#include "editing/document-operations.hpp"
+#include "document/document.hpp"
+#include "window/state/editor-state.hpp"
+#include "editing/terrain-fill.hpp"
+#include "editing/terrain-painting.hpp"
+#include "window/state/tiled-layer.hpp"
 
 namespace zam {
 namespace {

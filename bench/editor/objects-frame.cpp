@@ -9,9 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "editor-state.hpp"
-#include "interface-drawing.hpp"
-#include "sprite-textures.hpp"
+#include "window/state/editor-state.hpp"
+#include "window/drawing/interface-drawing.hpp"
+#include "window/state/sprite-textures.hpp"
 
 namespace zam {
 namespace {

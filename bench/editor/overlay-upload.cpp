@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "attribute-overlay.hpp"
-#include "editor-state.hpp"
-#include "terrain-painting.hpp"
+#include "canvas/attribute-overlay.hpp"
+#include "window/state/editor-state.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

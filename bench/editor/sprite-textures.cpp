@@ -10,7 +10,7 @@
 
 #include "../editor-core/sprite-archive-on-disk.hpp"
 #include "file-bytes.hpp"
-#include "sprite-textures.hpp"
+#include "window/state/sprite-textures.hpp"
 
 namespace zam {
 namespace {

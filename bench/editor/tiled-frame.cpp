@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tiled-layer.hpp"
-#include "view-transform.hpp"
+#include "window/state/tiled-layer.hpp"
+#include "canvas/view-transform.hpp"
 
 namespace zam {
 namespace {

@@ -1,8 +1,8 @@
 // SDL_main.h turns this main into the function that SDL's own entry (SDL_RunApp) calls with the arguments.
 #include <SDL3/SDL_main.h>
 
-#include "huge-page-restart.hpp"
-#include "program-entry.hpp"
+#include "system/huge-page-restart.hpp"
+#include "window/program-entry.hpp"
 
 int main(int argc, char* argv[]) {
     zam::restartWithHugePageHint(argv);

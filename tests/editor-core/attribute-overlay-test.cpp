@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "attribute-overlay.hpp"
+#include "canvas/attribute-overlay.hpp"
 #include "attribute-palette.hpp"
 #include "editor-fixture.hpp"
 #include "test-support.hpp"

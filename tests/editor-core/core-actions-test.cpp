@@ -1,4 +1,4 @@
-#include "core-actions.hpp"
+#include "editing/core-actions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document-edit.hpp"
+#include "editing/document-edit.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "attribute-map-analysis.hpp"
 #include "compiled-level-file.hpp"
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
 #include "project-file.hpp"
-#include "terrain-painting.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor-diagnostics.hpp"
+#include "document/editor-diagnostics.hpp"
 #include "editor-fixture.hpp"
 
 namespace zam {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "document-operations.hpp"
-#include "editor-core.hpp"
+#include "editing/document-operations.hpp"
+#include "document/editor-core.hpp"
 #include "project-creation.hpp"
 #include "test-support.hpp"
 

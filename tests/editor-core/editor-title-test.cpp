@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "editor-fixture.hpp"
-#include "editor-title.hpp"
-#include "object-palette.hpp"
-#include "settings-fields.hpp"
-#include "truncate-text.hpp"
+#include "interface/editor-title.hpp"
+#include "objects/object-palette.hpp"
+#include "interface/settings-fields.hpp"
+#include "interface/truncate-text.hpp"
 
 namespace zam {
 namespace {

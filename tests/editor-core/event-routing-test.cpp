@@ -1,9 +1,9 @@
-#include "event-routing.hpp"
+#include "interface/event-routing.hpp"
 
 #include <gtest/gtest.h>
 
 #include "input-events.hpp"
-#include "session-commands.hpp"
+#include "editing/session-commands.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "exclusive-file.hpp"
-#include "free-name.hpp"
+#include "system/exclusive-file.hpp"
+#include "system/free-name.hpp"
 #include "path-text.hpp"
 #include "test-support.hpp"
 

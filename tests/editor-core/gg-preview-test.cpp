@@ -5,7 +5,7 @@
 
 #include "compiled-level-file.hpp"
 #include "editor-fixture.hpp"
-#include "gg-preview.hpp"
+#include "gg/gg-preview.hpp"
 #include "path-text.hpp"
 
 namespace zam {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
-#include "gg-themes.hpp"
-#include "text-entry.hpp"
+#include "gg/gg-themes.hpp"
+#include "editing/text-entry.hpp"
 #include "theme-scaffold.hpp"
 
 namespace zam {

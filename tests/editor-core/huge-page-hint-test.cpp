@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "huge-page-hint.hpp"
+#include "system/huge-page-hint.hpp"
 
 namespace zam {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "input-event.hpp"
+#include "interface/input-event.hpp"
 
 namespace zam::test {
 

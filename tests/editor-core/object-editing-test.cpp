@@ -1,12 +1,12 @@
-#include "object-editing.hpp"
+#include "editing/object-editing.hpp"
 
 #include <gtest/gtest.h>
 
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
-#include "editor-title.hpp"
-#include "teleport-links.hpp"
-#include "session-commands.hpp"
+#include "interface/editor-title.hpp"
+#include "objects/teleport-links.hpp"
+#include "editing/session-commands.hpp"
 
 namespace zam {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "object-palette.hpp"
-#include "placement-geometry.hpp"
+#include "objects/object-palette.hpp"
+#include "objects/placement-geometry.hpp"
 
 namespace zam {
 namespace {

@@ -2,7 +2,7 @@
 // where they are drawn.
 #include <gtest/gtest.h>
 
-#include "sidebar-rows.hpp"
+#include "interface/sidebar-rows.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -1,9 +1,9 @@
-#include "opening-memory.hpp"
+#include "document/opening-memory.hpp"
 
 #include <gtest/gtest.h>
 
-#include "available-memory.hpp"
-#include "editor-core.hpp"
+#include "system/available-memory.hpp"
+#include "document/editor-core.hpp"
 #include "editor-fixture.hpp"
 #include "project-creation.hpp"
 #include "project-file.hpp"

@@ -2,9 +2,9 @@
 
 #include <stb_image_write.h>
 
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
-#include "parallax-choice.hpp"
+#include "editing/parallax-choice.hpp"
 
 namespace zam {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "placement-properties.hpp"
+#include "objects/placement-properties.hpp"
 
 namespace zam {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "process-wait.hpp"
+#include "system/process-wait.hpp"
 
 namespace zam {
 namespace {

@@ -11,17 +11,17 @@
 #include <functional>
 #include <thread>
 
-#include "document-edit.hpp"
-#include "document-operations.hpp"
+#include "editing/document-edit.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
-#include "parallax-choice.hpp"
+#include "editing/parallax-choice.hpp"
 #include "path-text.hpp"
-#include "process-lock.hpp"
+#include "system/process-lock.hpp"
 #include "project-creation.hpp"
-#include "recovery-copy.hpp"
-#include "recovery-folder.hpp"
-#include "recovery-keeper.hpp"
-#include "terrain-painting.hpp"
+#include "recovery/recovery-copy.hpp"
+#include "recovery/recovery-folder.hpp"
+#include "recovery/recovery-keeper.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "document-edit.hpp"
-#include "document-operations.hpp"
+#include "editing/document-edit.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
-#include "recovery-keeper.hpp"
-#include "terrain-painting.hpp"
+#include "recovery/recovery-keeper.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

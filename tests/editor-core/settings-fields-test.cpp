@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "settings-fields.hpp"
+#include "interface/settings-fields.hpp"
 
 namespace zam {
 namespace {

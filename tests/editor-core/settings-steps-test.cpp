@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
 #include "project-creation.hpp"
-#include "settings-steps.hpp"
+#include "editing/settings-steps.hpp"
 
 namespace zam {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "teleport-links.hpp"
+#include "objects/teleport-links.hpp"
 
 namespace zam {
 namespace {

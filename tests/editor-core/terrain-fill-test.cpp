@@ -1,4 +1,4 @@
-#include "terrain-fill.hpp"
+#include "editing/terrain-fill.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
 
 namespace zam {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "document-operations.hpp"
+#include "editing/document-operations.hpp"
 #include "editor-fixture.hpp"
-#include "terrain-painting.hpp"
+#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor-fixture.hpp"
-#include "text-entry.hpp"
+#include "editing/text-entry.hpp"
 
 namespace zam {
 namespace {

@@ -1,4 +1,4 @@
-#include "tile-grid.hpp"
+#include "canvas/tile-grid.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "undo-storage.hpp"
+#include "document/undo-storage.hpp"
 
 namespace zam {
 namespace {

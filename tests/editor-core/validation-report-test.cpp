@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "validation-report.hpp"
+#include "interface/validation-report.hpp"
 
 namespace zam {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view-transform.hpp"
+#include "canvas/view-transform.hpp"
 
 namespace zam {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "settings-fields.hpp"
-#include "sidebar-rows.hpp"
+#include "interface/settings-fields.hpp"
+#include "interface/sidebar-rows.hpp"
 #include "test-support.hpp"
-#include "toolbar.hpp"
+#include "interface/toolbar.hpp"
 
 namespace zam {
 namespace {

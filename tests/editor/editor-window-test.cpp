@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "dummy-video.hpp"
-#include "document-operations-window.hpp"
-#include "editor-state.hpp"
-#include "event-routing-window.hpp"
+#include "window/actions/document-operations-window.hpp"
+#include "window/state/editor-state.hpp"
+#include "window/actions/event-routing-window.hpp"
 #include "input-events.hpp"
-#include "main-loop.hpp"
+#include "window/main-loop.hpp"
 #include "project-creation.hpp"
-#include "settings-fields.hpp"
+#include "interface/settings-fields.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -1,4 +1,4 @@
-#include "file-dialog.hpp"
+#include "window/dialogs/file-dialog.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window system's events in the editor's own terms.
-#include "input-event-window.hpp"
+#include "window/input/input-event-window.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "interface-drawing.hpp"
+#include "window/drawing/interface-drawing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "editor-state.hpp"
-#include "sprite-textures.hpp"
+#include "window/state/editor-state.hpp"
+#include "window/state/sprite-textures.hpp"
 #include "test-support.hpp"
 
 namespace zam {

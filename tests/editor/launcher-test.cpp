@@ -1,4 +1,4 @@
-#include "launcher.hpp"
+#include "window/dialogs/launcher.hpp"
 
 #include <gtest/gtest.h>
 

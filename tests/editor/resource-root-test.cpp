@@ -1,11 +1,11 @@
-#include "resource-root.hpp"
+#include "window/state/resource-root.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "test-support.hpp"
-#include "window-icon.hpp"
+#include "window/state/window-icon.hpp"
 
 namespace zam {
 namespace {
@@ -70,7 +70,7 @@ TEST(ResourceRootTest, WithoutASourceTreeTheSearchEndsInTheProgramsOwnFolder) {
 TEST(ResourceRootTest, TheBuildTreesProgramsNameTheirSourceTree) {
     const fs::path source = sourceDirectory(baseDirectory());
     ASSERT_FALSE(source.empty());
-    EXPECT_TRUE(fs::is_regular_file(source / "source/dar-ozeva-razide/resource-root.cpp")) << source;
+    EXPECT_TRUE(fs::is_regular_file(source / "source/dar-ozeva-razide/window/state/resource-root.cpp")) << source;
 
     test::TempDir dir;
     test::writeFile(dir / std::string(sourceFolderRecord), "/some/source tree");

@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "dummy-video.hpp"
-#include "editor-state.hpp"
-#include "event-routing-window.hpp"
-#include "gg-preview-window.hpp"
-#include "gg-preview.hpp"
-#include "gg-themes.hpp"
+#include "window/state/editor-state.hpp"
+#include "window/actions/event-routing-window.hpp"
+#include "window/actions/gg-preview-window.hpp"
+#include "gg/gg-preview.hpp"
+#include "gg/gg-themes.hpp"
 #include "input-events.hpp"
 #include "project-creation.hpp"
-#include "settings-steps-window.hpp"
+#include "window/actions/settings-steps-window.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -1,5 +1,5 @@
 // The sprites' textures as start-up makes them from the game's archive, with SDL's software renderer.
-#include "sprite-textures.hpp"
+#include "window/state/sprite-textures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The canvas layers in tiles, drawn with SDL's software renderer into a surface and compared with the
 // one texture per layer they stand in for, on small maps with a small tile size.
 #include "attribute-palette.hpp"
-#include "tiled-layer.hpp"
+#include "window/state/tiled-layer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "attribute-overlay.hpp"
+#include "canvas/attribute-overlay.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -1,0 +1,116 @@
+#include "gg/gg-preview.hpp"
+
+#include <stb_image.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "compiled-level-writer.hpp"
+#include "interface/editor-title.hpp"
+#include "system/exclusive-file.hpp"
+#include "file-status.hpp"
+#include "system/free-name.hpp"
+#include "path-text.hpp"
+
+namespace zam {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary file that is already gone counts as removed.
+void removeTemporary(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) throw fs::filesystem_error("remove", path, error);
+}
+
+bool isRegularFile(const fs::path& path) {
+    return probeFileType(path) == fs::file_type::regular;
+}
+
+// The runtime's picture counts only as a file of its own, not through a link someone put there.
+bool isPlainFile(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() == fs::file_type::regular;
+}
+
+}  // namespace
+
+PreviewFiles previewFiles(const fs::path& projectPath) {
+    const fs::path directory = projectPath.parent_path();
+    return {directory / ".zam-gg-preview.lev", directory / ".zam-gg-preview.bmp"};
+}
+
+std::vector<fs::path> runtimeCandidates(const fs::path& resourceRoot, const fs::path& baseDirectory) {
+    return {resourceRoot / "ZAM.exe", resourceRoot / "Zamvault.exe", baseDirectory / ".." / "ZAM.exe"};
+}
+
+fs::path findRuntime(const fs::path& resourceRoot, const fs::path& baseDirectory) {
+    for (const fs::path& candidate : runtimeCandidates(resourceRoot, baseDirectory)) {
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::vector<std::string> runtimeArguments(const fs::path& runtime, const PreviewFiles& files) {
+    return {pathText(runtime), "--render-level-preview", pathText(files.level), "--preview-output",
+            pathText(files.picture)};
+}
+
+bool runtimeSucceeded(const RuntimeRun& run, bool pictureWritten) {
+    return run.started && run.waited && run.exitCode == 0 && pictureWritten;
+}
+
+std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& resourceRoot,
+                                           const fs::path& baseDirectory, const SpriteSizes& sprites,
+                                           const RuntimeLauncher& launch) {
+    const EditorDocument& document = core.document;
+    if (document.level.config.mode != LevelMode::Gg) return std::nullopt;
+
+    const Diagnostics findings = editorDiagnostics(document, resourceRoot, sprites);
+    if (hasError(findings)) throw std::runtime_error("Cannot preview: " + firstErrorMessage(findings));
+
+    const fs::path runtime = findRuntime(resourceRoot, baseDirectory);
+    if (runtime.empty()) throw std::runtime_error(std::string(runtimeNotFoundMessage));
+
+    // The names are fixed and beside the project, where anyone who shares the folder may have put a
+    // link: whatever is there goes, and the level is only written into a file of its own.
+    const PreviewFiles files = previewFiles(document.project.projectPath);
+    const Bytes level = encodeLevel(document.level);
+    freeName(files.level);
+    freeName(files.picture);
+    createFileExclusively(files.level, level);
+    RuntimeRun run;
+    try {
+        run = launch(runtimeArguments(runtime, files));
+    } catch (...) {
+        removeTemporary(files.level);
+        throw;
+    }
+    removeTemporary(files.level);
+    if (!run.started) throw std::runtime_error(std::string(runtimeStartFailurePrefix) + run.startError);
+    if (run.timedOut) {
+        removeTemporary(files.picture);
+        throw std::runtime_error(std::string(previewTimedOutMessage));
+    }
+
+    if (!runtimeSucceeded(run, isPlainFile(files.picture))) {
+        removeTemporary(files.picture);
+        throw std::runtime_error(std::string(runtimeFailedMessage));
+    }
+
+    DecodedPicture picture;
+    int channels = 0;
+    picture.pixels.reset(stbi_load(pathText(files.picture).c_str(), &picture.width, &picture.height, &channels, 4));
+    removeTemporary(files.picture);
+    if (!picture.pixels) throw std::runtime_error(std::string(previewDecodeFailureMessage));
+    return picture;
+}
+
+void notePreviewShown(EditorCore& core) {
+    core.session.ggPreviewStale = false;
+    refreshTitle(core, previewGeneratedStatus);
+}
+
+}  // namespace zam

@@ -1,0 +1,46 @@
+#include "window/actions/event-routing-window.hpp"
+
+#include "editing/core-actions.hpp"
+#include "window/actions/document-operations-window.hpp"
+#include "window/state/editor-state.hpp"
+#include "interface/event-routing.hpp"
+#include "window/actions/gg-preview-window.hpp"
+#include "window/state/resource-root.hpp"
+#include "window/actions/settings-steps-window.hpp"
+#include "editing/text-entry.hpp"
+
+namespace zam {
+
+namespace {
+
+// The actions that ask the author through a box or dialog, start the runtime or need the window's size.
+void performWindowAction(EditorState& state, const EditorAction& action) {
+    switch (action.kind) {
+        case ActionKind::CancelTextEntryThenClose:
+            // The text entry is closed, and text input with it, before the close question is asked.
+            cancelTextEntry(state.core);
+            syncTextInput(state);
+            requestClose(state);
+            break;
+        case ActionKind::RequestClose: requestClose(state); break;
+        case ActionKind::Export: exportAfterValidationBox(state); break;
+        case ActionKind::Check: showValidationBox(state, false); break;
+        case ActionKind::FitView: fitViewToWindow(state); break;
+        case ActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
+        case ActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
+        case ActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool routeEvent(EditorState& state, const InputEvent& event) {
+    const float height = outputHeight(state);
+    const EditorAction action = decideAction(state.core, event, height);
+    if (!performCoreAction(state.core, action, height)) performWindowAction(state, action);
+    bringWindowUpToDate(state);
+    return action.kind != ActionKind::None;
+}
+
+}  // namespace zam

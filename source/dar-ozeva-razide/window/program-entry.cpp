@@ -1,0 +1,57 @@
+#include "window/program-entry.hpp"
+
+#include <SDL3/SDL.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "window/state/editor-state.hpp"
+#include "interface/editor-title.hpp"
+#include "window/dialogs/launcher.hpp"
+#include "window/main-loop.hpp"
+#include "path-text.hpp"
+#include "window/dialogs/recovery-offer.hpp"
+
+namespace zam {
+
+namespace {
+
+int runEditor(const std::filesystem::path& projectPath) {
+    EditorState state;
+    openEditor(state, projectPath);
+    int status = 0;
+    try {
+        offerRecovery(state);
+        status = runMainLoop(state);
+        if (state.recovery) finishRecovery(*state.recovery, state.core.document);
+    } catch (...) {
+        shutdownEditor(state);
+        throw;
+    }
+    shutdownEditor(state);
+    return status;
+}
+
+}  // namespace
+
+int runProgram(int argc, char* argv[]) {
+    try {
+        std::optional<std::filesystem::path> projectPath;
+        if (argc >= 2) {
+            projectPath = pathFromText(argv[1]);
+        } else {
+            projectPath = runLauncher();
+        }
+        if (!projectPath) return 0;
+        return runEditor(*projectPath);
+    } catch (const std::exception& error) {
+        const std::string title(editorWindowTitle);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), error.what(), nullptr);
+        std::cerr << editorWindowTitle << ": " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace zam
