@@ -32,10 +32,25 @@ namespace {
 zam::Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height) {
     zam::Bytes b = {'\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J',    'F',    'I',    'F',
                     '\x00', '\x01', '\x01', '\x00', '\x00', '\x01', '\x00', '\x01', '\x00', '\x00'};
-    const zam::Bytes frame = {'\xFF', '\xC0', '\x00', '\x11', '\x08', static_cast<char>(height >> 8),
-                              static_cast<char>(height & 0xFF), static_cast<char>(width >> 8),
-                              static_cast<char>(width & 0xFF), '\x03', '\x01', '\x22', '\x00', '\x02',
-                              '\x11', '\x01', '\x03', '\x11', '\x01'};
+    const zam::Bytes frame = {'\xFF',
+                              '\xC0',
+                              '\x00',
+                              '\x11',
+                              '\x08',
+                              static_cast<char>(height >> 8),
+                              static_cast<char>(height & 0xFF),
+                              static_cast<char>(width >> 8),
+                              static_cast<char>(width & 0xFF),
+                              '\x03',
+                              '\x01',
+                              '\x22',
+                              '\x00',
+                              '\x02',
+                              '\x11',
+                              '\x01',
+                              '\x03',
+                              '\x11',
+                              '\x01'};
     b += frame;
     b += "\xFF\xD9";
     return b;
@@ -236,7 +251,8 @@ int main(int argc, char** argv) {
         try {
             const int width = std::stoi(argv[3]);
             const int height = std::stoi(argv[4]);
-            zam::writeFileBytes(argv[2], jpegHeaderOnly(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
+            zam::writeFileBytes(argv[2],
+                                jpegHeaderOnly(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << "\n";
             return 1;

@@ -35,8 +35,9 @@ void BM_WholeOverlayTexels(benchmark::State& state) {
     EditorCore core = bigCore();
     const CompiledLevel& level = core.document.level;
     for (auto _ : state) {
-        forEachOverlayBand(level, core.session.overlayOpacity, {0, 0, level.width, level.height},
-                           [](const OverlayRect&, const std::uint8_t* texels, int) { benchmark::DoNotOptimize(texels); });
+        forEachOverlayBand(
+            level, core.session.overlayOpacity, {0, 0, level.width, level.height},
+            [](const OverlayRect&, const std::uint8_t* texels, int) { benchmark::DoNotOptimize(texels); });
     }
 }
 BENCHMARK(BM_WholeOverlayTexels)->Unit(benchmark::kMillisecond);

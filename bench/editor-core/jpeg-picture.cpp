@@ -66,7 +66,8 @@ int decodePicture(const std::string& path) {
 int main(int argc, char** argv) {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        if (args.size() == 4 && args[0] == "--write") return writePicture(args[1], std::stoi(args[2]), std::stoi(args[3]));
+        if (args.size() == 4 && args[0] == "--write")
+            return writePicture(args[1], std::stoi(args[2]), std::stoi(args[3]));
         if (args.size() == 2 && args[0] == "--decode") return decodePicture(args[1]);
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << "\n";

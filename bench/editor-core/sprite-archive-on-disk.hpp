@@ -39,8 +39,10 @@ struct ArchiveOnDisk {
 
     ArchiveOnDisk() : root(std::filesystem::temp_directory_path() / "zam-bench-sprite-archive") {
         Bytes archive;
-        appendGraphicEntry(archive, 0, unmirroredGateGraphic, side, side / 2, turretPixels(0, 0).substr(0, pixelBytes / 2));
-        appendGraphicEntry(archive, 1, mirroredGateGraphic, side, side / 2, turretPixels(1, 0).substr(0, pixelBytes / 2));
+        appendGraphicEntry(archive, 0, unmirroredGateGraphic, side, side / 2,
+                           turretPixels(0, 0).substr(0, pixelBytes / 2));
+        appendGraphicEntry(archive, 1, mirroredGateGraphic, side, side / 2,
+                           turretPixels(1, 0).substr(0, pixelBytes / 2));
         for (int style = 0; style < turretStyleCount; ++style) {
             for (int frame = 0; frame < turretFrameCount; ++frame) {
                 appendGraphicEntry(archive, 9, static_cast<std::uint16_t>(turretGraphicBase(style) + frame), side, side,

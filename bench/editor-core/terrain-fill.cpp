@@ -20,9 +20,7 @@ constexpr float output = bench::paintOutput;
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The best of a few plain copies of the map's cells into memory already touched.
 double bestCopySeconds() {

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "editing/document-operations.hpp"
 #include "document/document.hpp"
-#include "window/state/editor-state.hpp"
+#include "editing/document-operations.hpp"
 #include "editing/terrain-fill.hpp"
 #include "editing/terrain-painting.hpp"
+#include "window/state/editor-state.hpp"
 #include "window/state/tiled-layer.hpp"
 
 namespace zam {
@@ -94,7 +94,8 @@ void BM_FillAndOpacityStepToTheFrame(benchmark::State& state) {
         canvas.frame();
     }
     const double opacity = std::chrono::duration<double>(Clock::now() - opacityStart).count() / opacityRuns;
-    const double fill = meanSeconds(state, canvas, [&] { fillRegionAt(canvas.core, 310.5f + 4000, 52.5f + 4000, output); });
+    const double fill =
+        meanSeconds(state, canvas, [&] { fillRegionAt(canvas.core, 310.5f + 4000, 52.5f + 4000, output); });
     state.counters["opacityStepMs"] = opacity * 1000.0;
     state.counters["opacitySteps"] = fill / opacity;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "window/state/editor-state.hpp"
 #include "window/drawing/interface-drawing.hpp"
+#include "window/state/editor-state.hpp"
 #include "window/state/sprite-textures.hpp"
 
 namespace zam {
@@ -21,7 +21,8 @@ constexpr int placementGrid = 32;  // placements on a 32 x 32 grid, 128 cells ap
 
 PixelBlock patternBlock(int width, int height, int seed) {
     Bytes bgr(static_cast<std::size_t>(width * height * 3), '\0');
-    for (std::size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) & 0xFF);
+    for (std::size_t i = 0; i < bgr.size(); ++i)
+        bgr[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) & 0xFF);
     return convertPlainPixels(bgr, width, height);
 }
 
@@ -75,7 +76,8 @@ struct Frame {
         level.width = mapSide;
         level.height = mapSide;
         level.attributes.resize(std::size_t{mapSide} * mapSide);
-        for (std::size_t i = 0; i < level.attributes.size(); ++i) level.attributes[i] = static_cast<char>(i / 4099 % 34);
+        for (std::size_t i = 0; i < level.attributes.size(); ++i)
+            level.attributes[i] = static_cast<char>(i / 4099 % 34);
         level.placements = gridPlacements(placements);
         core.session.editorMode = EditorMode::Objects;
         if (placements > 2) core.session.objects.selectedPlacement = 2;  // a gate

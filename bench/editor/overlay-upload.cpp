@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "canvas/attribute-overlay.hpp"
-#include "window/state/editor-state.hpp"
 #include "editing/terrain-painting.hpp"
+#include "window/state/editor-state.hpp"
 
 namespace zam {
 namespace {
@@ -101,7 +101,10 @@ void BM_UploadWholeOnly(benchmark::State& state) {
 BENCHMARK(BM_StampUploadChangedRect)->Apply(mapSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StampUploadWholeOverlay)->Apply(mapSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UploadRectOnly)->Apply(mapSizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UploadWholeOnly)->Args({640, 480, 0})->Args({1920, 1080, 0})->Args({4096, 4096, 0})
+BENCHMARK(BM_UploadWholeOnly)
+    ->Args({640, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({4096, 4096, 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

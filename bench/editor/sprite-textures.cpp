@@ -58,10 +58,12 @@ void BM_ReadBytesAndMakeUntintedTextures(benchmark::State& state) {
             const auto width = static_cast<int>(u16At(bytes, at + 15));
             const auto height = static_cast<int>(u16At(bytes, at + 17));
             const auto size = static_cast<std::size_t>(width * height * 3);
-            const PixelBlock plain = convertPlainPixels(std::string_view(bytes).substr(at + entryHeader, size), width, height);
+            const PixelBlock plain =
+                convertPlainPixels(std::string_view(bytes).substr(at + entryHeader, size), width, height);
             const int copies = bytes[at] == turretType ? teamCount : 1;
             for (int copy = 0; copy < copies; ++copy, ++made) {
-                auto& slot = made < 2 ? sprites.gates[made] : sprites.turrets[(made - 2) / 128][(made - 2) / 32 % 4][(made - 2) % 32];
+                auto& slot = made < 2 ? sprites.gates[made]
+                                      : sprites.turrets[(made - 2) / 128][(made - 2) / 32 % 4][(made - 2) % 32];
                 slot = createSpriteTexture(target.renderer, plain);
             }
             at += entryHeader + size;

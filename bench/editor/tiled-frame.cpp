@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "window/state/tiled-layer.hpp"
 #include "canvas/view-transform.hpp"
+#include "window/state/tiled-layer.hpp"
 
 namespace zam {
 namespace {
@@ -34,8 +34,8 @@ struct Canvas {
 
     // Tiles of at most `preferredSide` a side, as the renderer allows.
     explicit Canvas(int preferredSide) {
-        if (SDL_Init(SDL_INIT_VIDEO) &&
-            SDL_CreateWindowAndRenderer("tiled frame", outputWidth, outputHeight, SDL_WINDOW_HIDDEN, &window, &renderer)) {
+        if (SDL_Init(SDL_INIT_VIDEO) && SDL_CreateWindowAndRenderer("tiled frame", outputWidth, outputHeight,
+                                                                    SDL_WINDOW_HIDDEN, &window, &renderer)) {
             SDL_SetRenderVSync(renderer, 0);
         } else {
             surface = SDL_CreateSurface(outputWidth, outputHeight, SDL_PIXELFORMAT_RGBA32);
@@ -43,16 +43,19 @@ struct Canvas {
         }
         if (!renderer) throw std::runtime_error(SDL_GetError());
         const SDL_Rect clip{static_cast<int>(sidebarWidth), static_cast<int>(toolbarHeight),
-                            outputWidth - static_cast<int>(sidebarWidth), outputHeight - static_cast<int>(toolbarHeight)};
+                            outputWidth - static_cast<int>(sidebarWidth),
+                            outputHeight - static_cast<int>(toolbarHeight)};
         SDL_SetRenderClipRect(renderer, &clip);
 
         level.width = mapSide;
         level.height = mapSide;
         level.attributes.resize(std::size_t{mapSide} * mapSide);
-        for (std::size_t i = 0; i < level.attributes.size(); ++i) level.attributes[i] = static_cast<char>(i / 4099 % 34);
+        for (std::size_t i = 0; i < level.attributes.size(); ++i)
+            level.attributes[i] = static_cast<char>(i / 4099 % 34);
         DecodedPicture picture{mapSide, mapSide, {}};
         picture.pixels.reset(static_cast<unsigned char*>(std::malloc(std::size_t{mapSide} * mapSide * 4)));
-        for (std::size_t i = 0; i < std::size_t{mapSide} * mapSide * 4; ++i) picture.pixels.get()[i] = static_cast<unsigned char>(i * 7);
+        for (std::size_t i = 0; i < std::size_t{mapSide} * mapSide * 4; ++i)
+            picture.pixels.get()[i] = static_cast<unsigned char>(i * 7);
 
         const int side = rendererTileSize(renderer, preferredSide);
         visualTiles = createPictureLayer(renderer, picture, side, SDL_SCALEMODE_LINEAR);
@@ -137,7 +140,12 @@ void BM_FittedFrameTilesAgainstOneTexture(benchmark::State& state) {
 }
 
 // Argument 0: the editor's tile side; otherwise that side, to show what each further tile costs.
-BENCHMARK(BM_FittedFrameTilesAgainstOneTexture)->Arg(0)->Arg(4096)->Arg(2048)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_FittedFrameTilesAgainstOneTexture)
+    ->Arg(0)
+    ->Arg(4096)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace
 }  // namespace zam

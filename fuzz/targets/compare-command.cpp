@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view left = bytes.substr(0, size / 2);
     const std::string_view right = bytes.substr(size / 2);
     std::ostringstream out, err;
-    const int exitCode = runCompiler(
-        {"compare", fuzz::inputFile(0, left).string(), fuzz::inputFile(1, right).string()}, out, err);
+    const int exitCode =
+        runCompiler({"compare", fuzz::inputFile(0, left).string(), fuzz::inputFile(1, right).string()}, out, err);
     const std::string printed = out.str();
     if (!err.str().empty()) fuzz::fail("compare fails on readable files", err.str());
     if (exitCode != 0 && exitCode != 1) fuzz::fail("compare ends with an exit code other than 0 or 1");

@@ -7,13 +7,13 @@
 #include "attribute-map-analysis.hpp"
 #include "compiled-level-file.hpp"
 #include "compiled-level-writer.hpp"
-#include "level-report.hpp"
 #include "level-comparison.hpp"
+#include "level-report.hpp"
+#include "path-text.hpp"
 #include "project-creation.hpp"
 #include "project-file.hpp"
 #include "theme-scaffold.hpp"
 #include "validation.hpp"
-#include "path-text.hpp"
 
 namespace zam {
 namespace {
@@ -83,8 +83,7 @@ int newThemeCommand(const CommandArguments& arguments, std::ostream& out) {
 int importCommand(const CommandArguments& arguments, std::ostream& out) {
     const LevelProject project = importLevel(pathFromText(arguments[0]), pathFromText(arguments[1]));
     const CompiledLevel level = checkLevelBuilds(project);
-    out << "imported " << arguments[0] << " into " << pathText(project.projectPath) << " (" << sizeText(level)
-        << ")\n";
+    out << "imported " << arguments[0] << " into " << pathText(project.projectPath) << " (" << sizeText(level) << ")\n";
     return 0;
 }
 
@@ -103,8 +102,7 @@ int validateCommand(const CommandArguments& arguments, std::ostream& out) {
 
 int buildCommand(const CommandArguments& arguments, std::ostream& out) {
     const CompiledLevel level = buildLevelFile(loadProject(pathFromText(arguments[0])), pathFromText(arguments[1]));
-    out << "built " << arguments[1] << " (" << sizeText(level) << ", " << level.placements.size()
-        << " placements)\n";
+    out << "built " << arguments[1] << " (" << sizeText(level) << ", " << level.placements.size() << " placements)\n";
     return 0;
 }
 

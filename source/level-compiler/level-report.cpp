@@ -9,7 +9,8 @@ namespace zam {
 std::string inspectReport(const LevelSummary& summary) {
     auto paletteCounts = nlohmann::json::object();
     for (const AttributeKind& kind : attributePalette())
-        if (summary.paletteCounts[kind.index] != 0) paletteCounts[std::string(kind.name)] = summary.paletteCounts[kind.index];
+        if (summary.paletteCounts[kind.index] != 0)
+            paletteCounts[std::string(kind.name)] = summary.paletteCounts[kind.index];
 
     // The default json object type keeps keys sorted, which is the report's documented order.
     nlohmann::json report;

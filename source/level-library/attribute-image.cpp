@@ -23,9 +23,7 @@ constexpr std::array<std::uint8_t, 16> codeToStyle{0, 1, 5, 2, 3, 4, 6, 6, 6, 6,
 
 constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
-std::uint16_t readU16(const unsigned char* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
+std::uint16_t readU16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 // Copies `count` pixels, turning file order blue, green, red into red, green, blue.
 void swapRedBlue(unsigned char* out, const unsigned char* in, std::size_t count) {
@@ -76,12 +74,9 @@ Rgb encodePlacementMarker(const Placement& placement) {
         case PlacementKind::Gate:
             return {u8((v[0] & 0x7Fu) | (v[1] << 7)), u8((v[2] & 3u) | ((v[3] & 3u) << 2) | (v[4] << 4)),
                     gateMarkerBlue};
-        case PlacementKind::Object:
-            return {v[0], u8((v[1] & 7u) | ((v[2] & 3u) << 3) | (v[3] << 5)), objectMarkerBlue};
-        case PlacementKind::StartingPlace:
-            return {v[0], 0, startingPlaceMarkerBlue};
-        case PlacementKind::Teleport:
-            return {u8((v[0] & 0x3Fu) | (v[1] << 6)), v[2], teleportMarkerBlue};
+        case PlacementKind::Object: return {v[0], u8((v[1] & 7u) | ((v[2] & 3u) << 3) | (v[3] << 5)), objectMarkerBlue};
+        case PlacementKind::StartingPlace: return {v[0], 0, startingPlaceMarkerBlue};
+        case PlacementKind::Teleport: return {u8((v[0] & 0x3Fu) | (v[1] << 6)), v[2], teleportMarkerBlue};
     }
     throw std::runtime_error("Unknown placement type");
 }
@@ -114,8 +109,7 @@ Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y) {
             placement.kind = static_cast<std::uint8_t>(PlacementKind::Teleport);
             v = {u8(red & 0x3F), u8(red >> 6), u8(green), 0, 0};
             break;
-        default:
-            throw std::invalid_argument("Not a placement marker colour");
+        default: throw std::invalid_argument("Not a placement marker colour");
     }
     return placement;
 }
@@ -198,7 +192,8 @@ std::vector<MarkerPixel> checkedMarkerPixels(const CompiledLevel& level) {
     for (const Placement& placement : level.placements) {
         if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height)
             throw std::runtime_error("Cannot save an out-of-bounds placement");
-        const std::size_t cell = static_cast<std::size_t>(placement.y) * level.width + static_cast<std::size_t>(placement.x);
+        const std::size_t cell =
+            static_cast<std::size_t>(placement.y) * level.width + static_cast<std::size_t>(placement.x);
         markers.push_back({cell, encodePlacementMarker(placement)});
     }
     std::stable_sort(markers.begin(), markers.end(),
@@ -225,34 +220,35 @@ FileBytesProducer attributeImageBands(const CompiledLevel& level) {
     header[16] = 24;
     header[17] = 0x20;
 
-    return [&level, colours = fileColours(), markers = std::move(markers), rowBytes, bandRows, header = std::move(header),
-            band = Bytes(), nextRow = std::size_t{0}, nextMarker = std::size_t{0}, headerDone = false]() mutable {
-        if (!headerDone) {
-            headerDone = true;
-            return std::string_view(header);
-        }
-        const std::size_t rows = std::min<std::size_t>(bandRows, level.height - nextRow);
-        if (rows == 0) return std::string_view();
-        // One spare byte lets every cell be painted with a single 4-byte store.
-        if (band.empty()) band.resize(bandRows * rowBytes + 1);
+    return
+        [&level, colours = fileColours(), markers = std::move(markers), rowBytes, bandRows, header = std::move(header),
+         band = Bytes(), nextRow = std::size_t{0}, nextMarker = std::size_t{0}, headerDone = false]() mutable {
+            if (!headerDone) {
+                headerDone = true;
+                return std::string_view(header);
+            }
+            const std::size_t rows = std::min<std::size_t>(bandRows, level.height - nextRow);
+            if (rows == 0) return std::string_view();
+            // One spare byte lets every cell be painted with a single 4-byte store.
+            if (band.empty()) band.resize(bandRows * rowBytes + 1);
 
-        const std::size_t width = level.width;
-        const std::size_t firstCell = nextRow * width;
-        const std::size_t cellCount = rows * width;
-        const auto* cells = reinterpret_cast<const unsigned char*>(level.attributes.data()) + firstCell;
-        auto* pixel = reinterpret_cast<unsigned char*>(band.data());
-        for (std::size_t i = 0; i < cellCount; ++i, pixel += 3) std::memcpy(pixel, colours[cells[i]].data(), 4);
+            const std::size_t width = level.width;
+            const std::size_t firstCell = nextRow * width;
+            const std::size_t cellCount = rows * width;
+            const auto* cells = reinterpret_cast<const unsigned char*>(level.attributes.data()) + firstCell;
+            auto* pixel = reinterpret_cast<unsigned char*>(band.data());
+            for (std::size_t i = 0; i < cellCount; ++i, pixel += 3) std::memcpy(pixel, colours[cells[i]].data(), 4);
 
-        for (; nextMarker < markers.size() && markers[nextMarker].cell < firstCell + cellCount; ++nextMarker) {
-            const MarkerPixel& marker = markers[nextMarker];
-            unsigned char* target = reinterpret_cast<unsigned char*>(band.data()) + (marker.cell - firstCell) * 3;
-            target[0] = marker.marker.blue;
-            target[1] = marker.marker.green;
-            target[2] = marker.marker.red;
-        }
-        nextRow += rows;
-        return std::string_view(band.data(), cellCount * 3);
-    };
+            for (; nextMarker < markers.size() && markers[nextMarker].cell < firstCell + cellCount; ++nextMarker) {
+                const MarkerPixel& marker = markers[nextMarker];
+                unsigned char* target = reinterpret_cast<unsigned char*>(band.data()) + (marker.cell - firstCell) * 3;
+                target[0] = marker.marker.blue;
+                target[1] = marker.marker.green;
+                target[2] = marker.marker.red;
+            }
+            nextRow += rows;
+            return std::string_view(band.data(), cellCount * 3);
+        };
 }
 
 }  // namespace

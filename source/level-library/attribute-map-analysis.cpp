@@ -25,9 +25,8 @@ namespace zam {
 namespace {
 
 [[noreturn]] void throwIllegalColour(std::size_t x, std::size_t y, unsigned red, unsigned green, unsigned blue) {
-    throw std::runtime_error("Illegal attribute color at (" + std::to_string(x) + ", " + std::to_string(y) +
-                             "): rgb(" + std::to_string(red) + ", " + std::to_string(green) + ", " +
-                             std::to_string(blue) + ")");
+    throw std::runtime_error("Illegal attribute color at (" + std::to_string(x) + ", " + std::to_string(y) + "): rgb(" +
+                             std::to_string(red) + ", " + std::to_string(green) + ", " + std::to_string(blue) + ")");
 }
 
 [[noreturn]] void throwTooManyPlacements() {

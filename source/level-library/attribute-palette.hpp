@@ -61,12 +61,9 @@ inline constexpr std::array<AttributeKind, paletteSize> paletteEntries{{
     {33, "GG sign location", {0, 255, 255}},
 }};
 
-
 // A collision-free hash of the 34 palette colours, found at compile time: a lookup is one multiply,
 // one load and one comparison, cheap enough for every pixel of a large attribute image.
-constexpr std::uint32_t pack(Rgb c) {
-    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
+constexpr std::uint32_t pack(Rgb c) { return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue; }
 
 struct ColourTable {
     static constexpr std::uint32_t noColour = 0xFFFFFFFF;  // no packed 24-bit colour equals it

@@ -35,9 +35,7 @@ std::string_view slice(std::string_view bytes, std::uint64_t from, std::uint64_t
 constexpr std::uint8_t endCode = 0xFF;
 constexpr std::uint64_t shortRun = 32;
 
-std::uint64_t runLength(std::uint8_t code, std::uint8_t quarters) {
-    return std::uint64_t{quarters} * 4 + (code & 3u);
-}
+std::uint64_t runLength(std::uint8_t code, std::uint8_t quarters) { return std::uint64_t{quarters} * 4 + (code & 3u); }
 
 // Walks the pairs with every check of the decode and returns where they end. Run before any
 // allocation, so a file claiming a huge map costs memory only when its runs really fill it.

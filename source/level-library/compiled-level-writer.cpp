@@ -190,7 +190,7 @@ namespace {
 // A .lev in the order it is stored: the writer's own framing around views of the level's pictures
 // and of the coded attributes, so nothing big is copied on its way to the file.
 struct LevelPieces {
-    Bytes head;        // header and config, and the map size of a GG level
+    Bytes head;  // header and config, and the map size of a GG level
     std::string_view visual;
     std::string_view parallax;
     Bytes placements;  // their count and records

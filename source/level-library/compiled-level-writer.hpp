@@ -26,14 +26,14 @@ Bytes encodeAttributes(std::string_view attributes);
 // A coder that `follows` another codes the cells right after that one's, to be joined to it: it
 // keeps its first stretch back, since that may go on from the other's last.
 struct AttributeRunCoder {
-    Bytes section;               // the pairs so far
-    std::uint8_t index = 0;      // the stretch of one index still open
-    std::uint64_t length = 0;    // its cells so far
-    std::uint64_t cells = 0;     // cells fed in all
+    Bytes section;                     // the pairs so far
+    std::uint8_t index = 0;            // the stretch of one index still open
+    std::uint64_t length = 0;          // its cells so far
+    std::uint64_t cells = 0;           // cells fed in all
     std::array<char, 4096> pending{};  // pairs not yet in `section`: it grows in large appends
     std::size_t pendingBytes = 0;
     bool follows = false;
-    bool leadClosed = false;     // a following coder's first stretch has ended, and is kept here:
+    bool leadClosed = false;  // a following coder's first stretch has ended, and is kept here:
     std::uint8_t leadIndex = 0;
     std::uint64_t leadLength = 0;
 };

@@ -60,15 +60,11 @@ void replaceProducedContents(const std::filesystem::path& requested, const FileB
                              const std::string& createFailure, const std::string& writeFailure) {
     const WriteTarget target = examineTarget(requested);
     switch (target.kind) {
-        case TargetKind::Missing:
-            return replaceRegularFile(requested, produce, nullptr, createFailure, writeFailure);
+        case TargetKind::Missing: return replaceRegularFile(requested, produce, nullptr, createFailure, writeFailure);
         case TargetKind::Unreachable:  // a link that leads nowhere: replacing the link itself would lose it
-        case TargetKind::Directory:
-            fail(createFailure);
-        case TargetKind::Special:
-            return writeInPlace(requested, produce, createFailure, writeFailure);
-        case TargetKind::Regular:
-            break;
+        case TargetKind::Directory: fail(createFailure);
+        case TargetKind::Special: return writeInPlace(requested, produce, createFailure, writeFailure);
+        case TargetKind::Regular: break;
     }
     // A symbolic link is written through: the link stays and its file changes.
     std::filesystem::path path = requested;

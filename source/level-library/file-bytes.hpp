@@ -39,7 +39,7 @@ namespace zam {
 // The replace-by-rename core of writeFileBytes, for writers with their own failure texts: an open
 // failure raises `createFailure`, any later failure `writeFailure`, each used as the whole message.
 // Does not create parent directories.
-void replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         const std::string& createFailure, const std::string& writeFailure);
+void replaceFileContents(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
+                         const std::string& writeFailure);
 
 }  // namespace zam

@@ -29,8 +29,8 @@ bool closeSystemFile(std::intptr_t file) { return ::CloseHandle(reinterpret_cast
 
 SystemFile openForReading(const std::filesystem::path& path) {
     // Without backup semantics a directory does not open, so it fails here like a missing file.
-    return systemFile(::CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+    return systemFile(
+        ::CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 std::optional<FileKind> kindOf(const SystemFile& file) {
@@ -79,8 +79,8 @@ bool writeAll(const SystemFile& file, std::string_view bytes) {
 WriteTarget examineTarget(const std::filesystem::path& path) {
     WriteTarget target;
     // Opening follows a symbolic link; the attributes asked of the name alone do not.
-    SystemFile existing = systemFile(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr,
-                                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    SystemFile existing = systemFile(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (!existing.isOpen()) {
         // A name that is there but does not open is a link that leads nowhere.

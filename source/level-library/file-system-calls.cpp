@@ -315,8 +315,7 @@ void replaceWithoutHolding(const std::filesystem::path& path, const FileBytesPro
                            const std::string& writeFailure) {
     SystemFile anonymous;
     switch (replaceThroughAnonymousFile(path, produce, existing, writeFailure, anonymous)) {
-        case AnonymousWrite::Done:
-            return;
+        case AnonymousWrite::Done: return;
         case AnonymousWrite::Unsupported:
             return replaceThroughNamedFile(path, produce, existing, createFailure, writeFailure);
         case AnonymousWrite::Unnamed:
@@ -333,7 +332,8 @@ void replaceWithoutHolding(const std::filesystem::path& path, const FileBytesPro
 void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
                         const WriteTarget* existing, const std::string& createFailure,
                         const std::string& writeFailure) {
-    SystemFile replaced = existing != nullptr && existing->size >= bigReplacedFile ? openForReading(path) : SystemFile();
+    SystemFile replaced =
+        existing != nullptr && existing->size >= bigReplacedFile ? openForReading(path) : SystemFile();
     replaceWithoutHolding(path, produce, existing, createFailure, writeFailure);
     letGoInBackground(replaced);
 }

@@ -85,8 +85,7 @@ SystemFile openInPlace(const std::filesystem::path& path);
 // `produce` so that it changes only once they are all written. An open failure raises `createFailure`,
 // any later failure `writeFailure`, each used as the whole message.
 void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
-                        const WriteTarget* existing, const std::string& createFailure,
-                        const std::string& writeFailure);
+                        const WriteTarget* existing, const std::string& createFailure, const std::string& writeFailure);
 
 // Writes every piece of `produce`; false at the first failed write.
 inline bool writeProduced(const SystemFile& file, const FileBytesProducer& produce) {

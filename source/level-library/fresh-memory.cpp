@@ -26,7 +26,7 @@ void prefaultFreshMemory(void* data, std::size_t size) {
     const std::uintptr_t lastHuge = (begin + size) & ~(hugePage - 1);
     if (lastHuge > firstHuge) ::madvise(reinterpret_cast<void*>(firstHuge), lastHuge - firstHuge, MADV_HUGEPAGE);
 #endif
-    // Older kernels refuse the request; the pages then arrive one fault at a time.
+        // Older kernels refuse the request; the pages then arrive one fault at a time.
 #if defined(MADV_POPULATE_WRITE)
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #else

@@ -16,11 +16,7 @@ bool isDirectory(const std::filesystem::path& path) {
 std::vector<std::filesystem::path> resourceRootCandidates(const std::filesystem::path& base,
                                                           const std::filesystem::path& sourceDir) {
     std::vector<std::filesystem::path> candidates{
-        base,
-        base / "..",
-        base / "../../../..",
-        base / "../DAR.ore/Contents/Resources",
-        base / "../Resources",
+        base, base / "..", base / "../../../..", base / "../DAR.ore/Contents/Resources", base / "../Resources",
     };
     if (!sourceDir.empty()) candidates.push_back(sourceDir);
     return candidates;

@@ -20,9 +20,7 @@ struct JumpingErrors {
     std::jmp_buf back;
 };
 
-[[noreturn]] void jumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->back, 1);
-}
+[[noreturn]] void jumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->back, 1); }
 
 // Warnings about mended damage would reach standard error; the decode stays quiet.
 void keepQuiet(j_common_ptr) {}
@@ -54,8 +52,7 @@ int jpegDenominatorFor(std::uint32_t width, std::uint32_t height, std::uint32_t 
     return 1;
 }
 
-DecodedSize decodeJpegRows(std::string_view jpeg, int denominator,
-                           const std::function<void(DecodedSize size)>& start,
+DecodedSize decodeJpegRows(std::string_view jpeg, int denominator, const std::function<void(DecodedSize size)>& start,
                            const std::function<void(std::uint32_t y, const std::uint8_t* rgb)>& take) {
     if (jpeg.empty()) failDecode();
     Decompressor decompressor;

@@ -28,8 +28,7 @@ int jpegDenominatorFor(std::uint32_t width, std::uint32_t height, std::uint32_t 
 // to `take` as it is decoded; only a few rows are ever in memory. Returns the decoded size, which
 // `start` learns before the first row. A JPEG that cannot be decoded raises visualDecodeFailureMessage;
 // damage that the decoder can mend (a cut-off end) is mended silently.
-DecodedSize decodeJpegRows(std::string_view jpeg, int denominator,
-                           const std::function<void(DecodedSize size)>& start,
+DecodedSize decodeJpegRows(std::string_view jpeg, int denominator, const std::function<void(DecodedSize size)>& start,
                            const std::function<void(std::uint32_t y, const std::uint8_t* rgb)>& take);
 
 }  // namespace zam

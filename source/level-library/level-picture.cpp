@@ -135,8 +135,10 @@ void drawVisual(LevelPicture& picture, const CompiledLevel& level, const Picture
     const bool hasVisual = options.layers.visual && level.config.mode == LevelMode::Normal &&
                            !level.visualJpeg.empty() && level.width > 0 && level.height > 0;
     if (!hasVisual) {
-        const std::array<std::uint8_t, 3> background{canvasBackground.red, canvasBackground.green, canvasBackground.blue};
-        for (std::uint32_t y = 0; y < picture.height; ++y) putUnder(pictureRow(picture, y), background.data(), 0, picture.width);
+        const std::array<std::uint8_t, 3> background{canvasBackground.red, canvasBackground.green,
+                                                     canvasBackground.blue};
+        for (std::uint32_t y = 0; y < picture.height; ++y)
+            putUnder(pictureRow(picture, y), background.data(), 0, picture.width);
         return;
     }
     const int denominator = jpegDenominatorFor(level.width, level.height, picture.width, picture.height);
@@ -200,8 +202,9 @@ void drawSprite(LevelPicture& picture, const PixelBlock& sprite, const ScreenRec
             const double ty = std::floor((v + rect.height / 2.0) * scaleY);
             if (tx < 0 || ty < 0 || tx >= sprite.width || ty >= sprite.height) continue;
             const std::uint8_t* texel =
-                sprite.rgba.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(sprite.width) +
-                                      static_cast<std::size_t>(tx)) * 4;
+                sprite.rgba.data() +
+                (static_cast<std::size_t>(ty) * static_cast<std::size_t>(sprite.width) + static_cast<std::size_t>(tx)) *
+                    4;
             if (texel[3] == 0) continue;
             std::copy_n(texel, 3, pixel);
         }
@@ -241,8 +244,8 @@ std::uint32_t pictureSide(std::uint32_t levelSide, double scale) {
 double pictureScale(const PictureOptions& options, std::uint32_t levelWidth) {
     if (options.width == 0) return options.scale;
     if (levelWidth == 0 || options.width > largestPictureScale * levelWidth)
-        throw std::runtime_error("Picture width " + std::to_string(options.width) + " is more than 16 times the level's width " +
-                                 std::to_string(levelWidth));
+        throw std::runtime_error("Picture width " + std::to_string(options.width) +
+                                 " is more than 16 times the level's width " + std::to_string(levelWidth));
     return static_cast<double>(options.width) / levelWidth;
 }
 
@@ -255,18 +258,18 @@ LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureO
     LevelPicture picture;
     OverlayDrawing overlay{picture, options, {}, {}, std::nullopt, {}};
     const AttributeRowSink sink = overlaySink(overlay);
-    const CompiledLevel level = isCompiledLevelPath(input) ? readLevelRows(input, sink)
-                                                           : buildLevelRows(loadProject(input), sink);
+    const CompiledLevel level =
+        isCompiledLevelPath(input) ? readLevelRows(input, sink) : buildLevelRows(loadProject(input), sink);
     drawVisual(picture, level, options);
     drawPlacements(picture, level, options, sprites);
     return picture;
 }
 
 void writeLevelPicture(const LevelPicture& picture, const std::filesystem::path& output) {
-    writePngFile(output, {picture.width, picture.height, static_cast<int>(pictureChannels),
-                          [&picture](std::uint32_t y) {
-                              return picture.pixels.data() + std::size_t{y} * picture.width * pictureChannels;
-                          }});
+    writePngFile(output,
+                 {picture.width, picture.height, static_cast<int>(pictureChannels), [&picture](std::uint32_t y) {
+                      return picture.pixels.data() + std::size_t{y} * picture.width * pictureChannels;
+                  }});
 }
 
 }  // namespace zam

@@ -42,9 +42,10 @@ std::uint32_t pictureSide(std::uint32_t levelSide, double scale);
 
 // A level as the editor's canvas shows it at zoom `scale`, without the interface: the background,
 // the visual JPEG, the attribute overlay at the opacity and the placements (with the archive's sprites
-// where it has them, markers over them), each where its layer is on. Shrinking averages, growing repeats. The input is a compiled level (a name ending in ".lev")
-// or a project, read with every check and message of readLevel or buildLevel; its cells are drawn
-// as they are read and never held whole, and the JPEG is decoded only as finely as the picture needs.
+// where it has them, markers over them), each where its layer is on. Shrinking averages, growing repeats. The input is
+// a compiled level (a name ending in ".lev") or a project, read with every check and message of readLevel or
+// buildLevel; its cells are drawn as they are read and never held whole, and the JPEG is decoded only as finely as the
+// picture needs.
 LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& options,
                               const SpriteArchive& sprites = {});
 

@@ -23,8 +23,8 @@ AxisSpans axisSpans(std::uint32_t sourceSize, std::uint32_t outputSize) {
     return spans;
 }
 
-RowScaler makeRowScaler(int channels, std::uint32_t sourceWidth, std::uint32_t sourceHeight,
-                        std::uint32_t outputWidth, std::uint32_t outputHeight,
+RowScaler makeRowScaler(int channels, std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t outputWidth,
+                        std::uint32_t outputHeight,
                         std::function<void(std::uint32_t y, const std::uint8_t* values)> emit) {
     if (channels <= 0 || sourceWidth == 0 || sourceHeight == 0 || outputWidth == 0 || outputHeight == 0)
         throw std::invalid_argument("A picture to scale needs a size");
@@ -109,8 +109,6 @@ void scaleRow(RowScaler& scaler, std::uint32_t y, const std::uint8_t* values) {
     addRowSums(scaler, o, y);
 }
 
-void scaleSummedRow(RowScaler& scaler, std::uint32_t y) {
-    addRowSums(scaler, firstOutputRow(scaler, y), y);
-}
+void scaleSummedRow(RowScaler& scaler, std::uint32_t y) { addRowSums(scaler, firstOutputRow(scaler, y), y); }
 
 }  // namespace zam

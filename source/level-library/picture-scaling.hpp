@@ -27,14 +27,14 @@ struct RowScaler {
     std::uint32_t outputWidth = 0;
     AxisSpans columns;
     AxisSpans rows;
-    std::vector<std::uint64_t> sums;       // of the output row being made
-    std::vector<std::uint64_t> rowSums;    // of the source row just taken
-    std::vector<std::uint8_t> output;      // the row handed out
+    std::vector<std::uint64_t> sums;     // of the output row being made
+    std::vector<std::uint64_t> rowSums;  // of the source row just taken
+    std::vector<std::uint8_t> output;    // the row handed out
     std::function<void(std::uint32_t y, const std::uint8_t* values)> emit;
 };
 
-RowScaler makeRowScaler(int channels, std::uint32_t sourceWidth, std::uint32_t sourceHeight,
-                        std::uint32_t outputWidth, std::uint32_t outputHeight,
+RowScaler makeRowScaler(int channels, std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t outputWidth,
+                        std::uint32_t outputHeight,
                         std::function<void(std::uint32_t y, const std::uint8_t* values)> emit);
 
 // Takes source row `y` (sourceWidth x channels values); rows must come in order, each once.

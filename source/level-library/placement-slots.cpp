@@ -8,9 +8,8 @@ namespace {
 
 using Slots = std::array<PlacementSlot, placementSlotCount>;
 
-constexpr std::array<std::string_view, turretStyleCount> styleNames{"Basic",       "Heavy shot", "Guided missile",
-                                                                    "Slow homing", "Spread shot", "Rapid fire",
-                                                                    "Laser"};
+constexpr std::array<std::string_view, turretStyleCount> styleNames{
+    "Basic", "Heavy shot", "Guided missile", "Slow homing", "Spread shot", "Rapid fire", "Laser"};
 constexpr std::array<std::string_view, teamCount> teamNames{"Team 1", "Team 2", "Team 3", "Team 4"};
 constexpr std::array<std::string_view, 4> facingNames{"Right", "Down", "Left", "Up"};
 constexpr std::array<std::string_view, 2> yesNo{"No", "Yes"};
@@ -62,11 +61,11 @@ constexpr Slots unknownSlots{PlacementSlot{"Unknown"}, unused, unused, unused, u
 
 const Slots& slotsOf(const Placement& placement) {
     switch (static_cast<PlacementKind>(placement.kind)) {
-    case PlacementKind::Turret: return turretSlots;
-    case PlacementKind::Gate: return gateSlots;
-    case PlacementKind::Object: return objectSlots[std::min(placement.values[objectSlot::type], lastObjectType)];
-    case PlacementKind::StartingPlace: return startingPlaceSlots;
-    case PlacementKind::Teleport: return teleportSlots;
+        case PlacementKind::Turret: return turretSlots;
+        case PlacementKind::Gate: return gateSlots;
+        case PlacementKind::Object: return objectSlots[std::min(placement.values[objectSlot::type], lastObjectType)];
+        case PlacementKind::StartingPlace: return startingPlaceSlots;
+        case PlacementKind::Teleport: return teleportSlots;
     }
     return unknownSlots;
 }
@@ -77,13 +76,9 @@ std::string named(std::span<const std::string_view> names, std::size_t value) {
 
 }  // namespace
 
-bool isTurret(const Placement& placement) {
-    return placement.kind == static_cast<std::uint8_t>(PlacementKind::Turret);
-}
+bool isTurret(const Placement& placement) { return placement.kind == static_cast<std::uint8_t>(PlacementKind::Turret); }
 
-bool isGate(const Placement& placement) {
-    return placement.kind == static_cast<std::uint8_t>(PlacementKind::Gate);
-}
+bool isGate(const Placement& placement) { return placement.kind == static_cast<std::uint8_t>(PlacementKind::Gate); }
 
 bool isTeleport(const Placement& placement) {
     return placement.kind == static_cast<std::uint8_t>(PlacementKind::Teleport);
@@ -98,19 +93,19 @@ std::string slotValueText(const Placement& placement, std::size_t slot) {
     const PlacementSlot& meaning = placementSlot(placement, slot);
     const unsigned value = placement.values[slot];
     switch (meaning.reading) {
-    case SlotReading::Decimal: return std::to_string(value);
-    case SlotReading::Named: return named(meaning.names, value);
-    case SlotReading::Flag: return std::string(meaning.names[value != 0 ? 1 : 0]);
-    case SlotReading::Counted: return std::string(meaning.prefix) + std::to_string(value + 1);
-    case SlotReading::Armor: return value == indestructibleArmor ? "Indestructible" : std::to_string(value + 1);
-    case SlotReading::TurretDirection: {
-        if (value == 0) return "Random";
-        // The first direction points at 0 degrees; whole degrees, rounded down.
-        const std::uint32_t degrees = (std::uint32_t{value} * 360u - 360u) / turretDirectionCount;
-        return std::to_string(degrees) + " degrees";
-    }
-    case SlotReading::EighthTurns: return std::to_string(value * 45) + " degrees";
-    case SlotReading::ObjectType: return named(objectTypeNames, value);
+        case SlotReading::Decimal: return std::to_string(value);
+        case SlotReading::Named: return named(meaning.names, value);
+        case SlotReading::Flag: return std::string(meaning.names[value != 0 ? 1 : 0]);
+        case SlotReading::Counted: return std::string(meaning.prefix) + std::to_string(value + 1);
+        case SlotReading::Armor: return value == indestructibleArmor ? "Indestructible" : std::to_string(value + 1);
+        case SlotReading::TurretDirection: {
+            if (value == 0) return "Random";
+            // The first direction points at 0 degrees; whole degrees, rounded down.
+            const std::uint32_t degrees = (std::uint32_t{value} * 360u - 360u) / turretDirectionCount;
+            return std::to_string(degrees) + " degrees";
+        }
+        case SlotReading::EighthTurns: return std::to_string(value * 45) + " degrees";
+        case SlotReading::ObjectType: return named(objectTypeNames, value);
     }
     return std::to_string(value);
 }

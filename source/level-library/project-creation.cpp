@@ -7,9 +7,9 @@
 #include "attribute-image.hpp"
 #include "compiled-level-file.hpp"
 #include "file-bytes.hpp"
-#include "project-file.hpp"
 #include "file-system-paths.hpp"
 #include "path-text.hpp"
+#include "project-file.hpp"
 
 namespace zam {
 

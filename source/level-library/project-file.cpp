@@ -67,8 +67,7 @@ bool boolMember(const Json& parent, const char* key, bool fallback) {
 // beyond 64 bits is flagged instead of converted. Booleans count as 1 and 0 where allowed.
 WideNumber readNumber(const Json& value, bool acceptBoolean) {
     switch (value.type()) {
-        case Json::value_t::number_unsigned:
-            return {value.get<std::uint64_t>(), false, false};
+        case Json::value_t::number_unsigned: return {value.get<std::uint64_t>(), false, false};
         case Json::value_t::number_integer: {
             const std::int64_t number = value.get<std::int64_t>();
             if (number < 0) return {0, true, false};
@@ -84,8 +83,7 @@ WideNumber readNumber(const Json& value, bool acceptBoolean) {
         case Json::value_t::boolean:
             if (acceptBoolean) return {value.get<bool>() ? 1u : 0u, false, false};
             raiseTypeError<std::uint64_t>(value);
-        default:
-            raiseTypeError<std::uint64_t>(value);
+        default: raiseTypeError<std::uint64_t>(value);
     }
 }
 

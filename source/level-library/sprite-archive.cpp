@@ -82,9 +82,7 @@ std::uint16_t readU16(std::string_view bytes, std::size_t offset) {
                                       (static_cast<std::uint8_t>(bytes[offset + 1]) << 8));
 }
 
-[[noreturn]] void unexpectedEnd() {
-    throw std::runtime_error("Unexpected end of all3.gfx");
-}
+[[noreturn]] void unexpectedEnd() { throw std::runtime_error("Unexpected end of all3.gfx"); }
 
 // A block of no size stays empty, as a texture of no size cannot be made.
 PixelBlock blankBlock(int width, int height) {
@@ -96,9 +94,7 @@ PixelBlock blankBlock(int width, int height) {
     return block;
 }
 
-std::uint8_t byteAt(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint8_t>(bytes[offset]);
-}
+std::uint8_t byteAt(std::string_view bytes, std::size_t offset) { return static_cast<std::uint8_t>(bytes[offset]); }
 
 void putU16(Bytes& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<char>(value & 0xFF));
@@ -115,9 +111,7 @@ std::optional<int> turretStyleOf(std::uint16_t graphic) {
     return static_cast<int>(found - turretBases.begin());
 }
 
-std::uint16_t turretGraphicBase(int style) {
-    return turretBases.at(static_cast<std::size_t>(style));
-}
+std::uint16_t turretGraphicBase(int style) { return turretBases.at(static_cast<std::size_t>(style)); }
 
 TurretTint makeTurretTint(int style, int team) {
     const TintStyle& parameters = tintStyles.at(static_cast<std::size_t>(style));
@@ -130,8 +124,8 @@ TurretTint makeTurretTint(int style, int team) {
         for (std::size_t output = 0; output < 3; ++output) {
             for (std::size_t level = 0; level < 32; ++level) {
                 // Only the top five bits of a channel count, so the curve is needed at multiples of 8.
-                const int value = curve(static_cast<int>(level) * 8, parameters.knees[channel], parameters.tops[channel],
-                                        targets[channel][output]);
+                const int value = curve(static_cast<int>(level) * 8, parameters.knees[channel],
+                                        parameters.tops[channel], targets[channel][output]);
                 tint.squares[channel][output][level] = value * value;
             }
         }
@@ -248,13 +242,9 @@ TurretSpriteKey turretSpriteKey(const Placement& turret) {
             direction == 0 ? 0 : std::min(direction - 1, turretFrameCount - 1)};
 }
 
-int gateGraphicIndex(const Placement& gate) {
-    return gate.values[gateSlot::mirrored] != 0 ? 1 : 0;
-}
+int gateGraphicIndex(const Placement& gate) { return gate.values[gateSlot::mirrored] != 0 ? 1 : 0; }
 
-int gateQuarterTurns(const Placement& gate) {
-    return gate.values[gateSlot::facing] & 3;
-}
+int gateQuarterTurns(const Placement& gate) { return gate.values[gateSlot::facing] & 3; }
 
 void appendGraphicEntry(Bytes& archive, std::uint8_t type, std::uint16_t graphic, std::uint16_t width,
                         std::uint16_t height, std::string_view bgr) {

@@ -19,7 +19,8 @@ inline constexpr std::uint16_t mirroredGateGraphic = 59;
 // Where the game keeps its graphics archive, below its installation directory.
 inline constexpr std::string_view spriteArchiveName = "data/all3.gfx";
 
-// A decoded picture: bytes R, G, B, A in memory, row-major, top row first, pitch width * 4. Transparent texels are all 0. Empty (0 x 0) when not loaded.
+// A decoded picture: bytes R, G, B, A in memory, row-major, top row first, pitch width * 4. Transparent texels are all
+// 0. Empty (0 x 0) when not loaded.
 struct PixelBlock {
     int width = 0;
     int height = 0;

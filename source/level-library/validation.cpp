@@ -17,9 +17,7 @@ constexpr std::size_t wideFieldCapacity = 128;
 constexpr std::size_t signFieldCapacity = 16;
 constexpr int maxWallSegments = 16;
 
-void addError(Diagnostics& findings, std::string message) {
-    findings.push_back({Severity::Error, std::move(message)});
-}
+void addError(Diagnostics& findings, std::string message) { findings.push_back({Severity::Error, std::move(message)}); }
 
 void addWarning(Diagnostics& findings, std::string message) {
     findings.push_back({Severity::Warning, std::move(message)});
@@ -99,39 +97,41 @@ Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
             addError(findings, "Multiple placements overlap at (" + std::to_string(placement.x) + ", " +
                                    std::to_string(placement.y) + ")");
         switch (static_cast<PlacementKind>(placement.kind)) {
-        case PlacementKind::Turret:
-            if (!slotsWithinLimits(placement))
-                addError(findings, "Turret placement has an out-of-range style, armor, team, or direction");
-            break;
-        case PlacementKind::Gate:
-            if (!slotsWithinLimits(placement))
-                addError(findings, "Gate placement has an out-of-range style, pair, team, facing, or mirror value");
-            wallSegments += placement.values[gateSlot::linkedPair] != 0 ? 2 : 1;
-            break;
-        case PlacementKind::Object:
-            if (!slotsWithinLimits(placement))
-                addError(findings, "Object placement has an out-of-range type-specific value");
-            break;
-        case PlacementKind::StartingPlace:
-            if (!slotsWithinLimits(placement)) addError(findings, "Starting place has an invalid team");
-            break;
-        case PlacementKind::Teleport: {
-            // The target is checked below, once every number is known.
-            const std::uint8_t number = placement.values[teleportSlot::number];
-            if (!slotWithinLimit(placement, teleportSlot::number) || !slotWithinLimit(placement, teleportSlot::team)) {
-                addError(findings, "Teleport has an invalid number or team");
-            } else if (teleportUsed[number]) {
-                addError(findings, "Teleport number " + std::to_string(number + 1) + " is used more than once");
-            } else {
-                teleportUsed[number] = true;
+            case PlacementKind::Turret:
+                if (!slotsWithinLimits(placement))
+                    addError(findings, "Turret placement has an out-of-range style, armor, team, or direction");
+                break;
+            case PlacementKind::Gate:
+                if (!slotsWithinLimits(placement))
+                    addError(findings, "Gate placement has an out-of-range style, pair, team, facing, or mirror value");
+                wallSegments += placement.values[gateSlot::linkedPair] != 0 ? 2 : 1;
+                break;
+            case PlacementKind::Object:
+                if (!slotsWithinLimits(placement))
+                    addError(findings, "Object placement has an out-of-range type-specific value");
+                break;
+            case PlacementKind::StartingPlace:
+                if (!slotsWithinLimits(placement)) addError(findings, "Starting place has an invalid team");
+                break;
+            case PlacementKind::Teleport: {
+                // The target is checked below, once every number is known.
+                const std::uint8_t number = placement.values[teleportSlot::number];
+                if (!slotWithinLimit(placement, teleportSlot::number) ||
+                    !slotWithinLimit(placement, teleportSlot::team)) {
+                    addError(findings, "Teleport has an invalid number or team");
+                } else if (teleportUsed[number]) {
+                    addError(findings, "Teleport number " + std::to_string(number + 1) + " is used more than once");
+                } else {
+                    teleportUsed[number] = true;
+                }
+                break;
             }
-            break;
-        }
-        default: addError(findings, "Placement has an unknown runtime type"); break;
+            default: addError(findings, "Placement has an unknown runtime type"); break;
         }
     }
     if (wallSegments > maxWallSegments)
-        addError(findings, "Gates create " + std::to_string(wallSegments) + " wall segments, but the runtime limit is 16");
+        addError(findings,
+                 "Gates create " + std::to_string(wallSegments) + " wall segments, but the runtime limit is 16");
 
     bool hasStartingPlace = false;
     for (const Placement& placement : level.placements) {

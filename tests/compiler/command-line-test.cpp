@@ -108,7 +108,8 @@ ProcessRun runProcess(const test::TempDir& dir, const std::string& arguments, co
 
 TEST(CompilerProgram, SeparatesOutputStreamsAndExitCodes) {
 #ifdef _WIN32
-    GTEST_SKIP() << "runs the program through a POSIX shell; the Windows program is compared with the Linux one instead";
+    GTEST_SKIP()
+        << "runs the program through a POSIX shell; the Windows program is compared with the Linux one instead";
 #else
     const test::TempDir dir;
     ProcessRun run = runProcess(dir, "");
@@ -137,8 +138,8 @@ TEST(CompilerProgram, AGgLevelTooBigForMemoryFailsInOneLineOfItsOwn) {
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address space limit";
 #else
     const test::TempDir dir;
-    const ProcessRun run = runProcess(dir, "new-gg '" + (dir / "big.videvodo.json").string() + "' 65535 65535 x",
-                                      "ulimit -v 524288; ");
+    const ProcessRun run =
+        runProcess(dir, "new-gg '" + (dir / "big.videvodo.json").string() + "' 65535 65535 x", "ulimit -v 524288; ");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "error: Not enough memory for the cells of a 65535x65535 level\n");
@@ -161,7 +162,8 @@ std::string quoted(const std::string& text) {
 
 TEST(CompilerProgram, ReadsLevelsFromPipesAndWritesIntoAFifo) {
 #ifdef _WIN32
-    GTEST_SKIP() << "runs the program through a POSIX shell; the Windows program is compared with the Linux one instead";
+    GTEST_SKIP()
+        << "runs the program through a POSIX shell; the Windows program is compared with the Linux one instead";
 #else
     const test::TempDir dir;
     writeLevel(test::ggLevel(5, 3), dir / "gg.lev");
@@ -187,9 +189,9 @@ TEST(CompilerProgram, ReadsLevelsFromPipesAndWritesIntoAFifo) {
     ASSERT_EQ(shell(compiler + " import " + level + " " + project).first, 0);
     ASSERT_EQ(shell("mkfifo " + fifo).first, 0);
     // A build that fails opens the FIFO once itself, so the reader ends and the test cannot hang.
-    const auto built = shell("cat " + fifo + " > " + quoted((dir / "copy.lev").string()) + " & " + compiler +
-                             " build " + project + " " + fifo + "; status=$?; [ $status -eq 0 ] || : > " + fifo +
-                             "; wait; exit $status");
+    const auto built =
+        shell("cat " + fifo + " > " + quoted((dir / "copy.lev").string()) + " & " + compiler + " build " + project +
+              " " + fifo + "; status=$?; [ $status -eq 0 ] || : > " + fifo + "; wait; exit $status");
     EXPECT_EQ(built.first, 0) << built.second;
     EXPECT_EQ(test::readFile(dir / "copy.lev"), test::readFile(dir / "gg.lev"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.lev"));

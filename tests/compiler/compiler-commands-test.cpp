@@ -57,9 +57,11 @@ TEST(PrintFindings, PrintsEachFindingOrValid) {
     const std::vector<Case> cases = {
         {{}, "valid\n", 0},
         {{{Severity::Warning, "Level contains no authored starting places"}},
-         "warning: Level contains no authored starting places\n", 0},
+         "warning: Level contains no authored starting places\n",
+         0},
         {{{Severity::Error, "First"}, {Severity::Warning, "Second"}, {Severity::Error, "Third"}},
-         "error: First\nwarning: Second\nerror: Third\n", 1},
+         "error: First\nwarning: Second\nerror: Third\n",
+         1},
     };
     for (const auto& testCase : cases) {
         std::ostringstream out;
@@ -71,7 +73,7 @@ TEST(PrintFindings, PrintsEachFindingOrValid) {
 TEST(ParseStoiInteger, ReadsLikeStoiWithItsOwnMessages) {
     struct Case {
         std::string text;
-        int value;           // when no failure is expected
+        int value;            // when no failure is expected
         std::string failure;  // empty when the text converts
     };
     const std::string invalid = "invalid stoi argument";
@@ -201,8 +203,11 @@ TEST(ValidateCommand, PrintsBothPhases) {
         int exitCode;
     };
     const std::vector<Case> cases = {
-        {"clean", {place(PlacementKind::StartingPlace, 1, 1)}, {},
-         [](const test::TempDir&) { return std::string("valid\nvalid\n"); }, 0},
+        {"clean",
+         {place(PlacementKind::StartingPlace, 1, 1)},
+         {},
+         [](const test::TempDir&) { return std::string("valid\nvalid\n"); },
+         0},
         {"warning in the first phase",
          {place(PlacementKind::StartingPlace, 1, 1)},
          [](LevelProject& p) { p.parallaxPath = p.projectPath.parent_path() / "unused.jpg"; },
@@ -210,8 +215,12 @@ TEST(ValidateCommand, PrintsBothPhases) {
              return std::string("warning: Parallax asset is set but parallax is disabled\nvalid\n");
          },
          0},
-        {"warning in the second phase", {}, {},
-         [](const test::TempDir&) { return std::string("valid\nwarning: Level contains no authored starting places\n"); },
+        {"warning in the second phase",
+         {},
+         {},
+         [](const test::TempDir&) {
+             return std::string("valid\nwarning: Level contains no authored starting places\n");
+         },
          0},
         {"errors in the first phase stop before building",
          {},
@@ -226,7 +235,8 @@ TEST(ValidateCommand, PrintsBothPhases) {
          },
          1},
         {"errors in the second phase",
-         {place(PlacementKind::Teleport, 2, 1, {2, 0, 8, 0, 0})}, {},
+         {place(PlacementKind::Teleport, 2, 1, {2, 0, 8, 0, 0})},
+         {},
          [](const test::TempDir&) {
              return std::string(
                  "valid\n"

@@ -33,8 +33,7 @@ Compared compareBytes(const Bytes& left, const Bytes& right) {
     test::writeFile(dir / "right.lev", right);
     Compared compared{compareLevels(dir / "left.lev", dir / "right.lev"), {}, 0};
     std::ostringstream out, err;
-    compared.exitCode =
-        runCompiler({"compare", (dir / "left.lev").string(), (dir / "right.lev").string()}, out, err);
+    compared.exitCode = runCompiler({"compare", (dir / "left.lev").string(), (dir / "right.lev").string()}, out, err);
     compared.printed = out.str();
     EXPECT_EQ(err.str(), "");
     return compared;
@@ -79,11 +78,15 @@ TEST(CompareLevels, CountsAndListsTable) {
         {"extra bytes on the left", oneExtraByte + "yz", level, {203, 200, 3, 3, {}}},
         {"record data is meaningful", level, recordBytes, {200, 200, 4, 4, {104, 117, 124, 164}}},
         {"shorter than a header", shortLeft, shortRight, {14, 14, 1, 1, {13}}},
-        {"33 bytes differ everywhere", zerosLeft, zerosRight, {33, 33, 33, 33, [] {
-             std::vector<std::uint64_t> offsets;
-             for (std::uint64_t i = 0; i < 32; ++i) offsets.push_back(i);
-             return offsets;
-         }()}},
+        {"33 bytes differ everywhere",
+         zerosLeft,
+         zerosRight,
+         {33, 33, 33, 33,
+          [] {
+              std::vector<std::uint64_t> offsets;
+              for (std::uint64_t i = 0; i < 32; ++i) offsets.push_back(i);
+              return offsets;
+          }()}},
         {"empty files", "", "", {0, 0, 0, 0, {}}},
     };
     for (const auto& testCase : cases) {

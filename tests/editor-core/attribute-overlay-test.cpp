@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "canvas/attribute-overlay.hpp"
 #include "attribute-palette.hpp"
+#include "canvas/attribute-overlay.hpp"
 #include "editor-fixture.hpp"
 #include "test-support.hpp"
 
@@ -22,8 +22,10 @@ CompiledLevel randomLevel(std::uint16_t width, std::uint16_t height, unsigned se
 TEST(AttributeOverlay, TexelsCarryThePaletteColourAndTheOpacityExceptForTransparent) {
     for (const int opacity : {16, 144, 255}) {
         EXPECT_EQ(overlayTexel(0, opacity), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
-        EXPECT_EQ(overlayTexel(1, opacity), (std::array<std::uint8_t, 4>{0, 152, 0, static_cast<std::uint8_t>(opacity)}));
-        EXPECT_EQ(overlayTexel(33, opacity), (std::array<std::uint8_t, 4>{0, 255, 255, static_cast<std::uint8_t>(opacity)}));
+        EXPECT_EQ(overlayTexel(1, opacity),
+                  (std::array<std::uint8_t, 4>{0, 152, 0, static_cast<std::uint8_t>(opacity)}));
+        EXPECT_EQ(overlayTexel(33, opacity),
+                  (std::array<std::uint8_t, 4>{0, 255, 255, static_cast<std::uint8_t>(opacity)}));
     }
 }
 
@@ -45,7 +47,8 @@ TEST(AttributeOverlay, BandsLayOutBytesRgbaRowByRow) {
     EXPECT_EQ(bands, (std::vector<OverlayRect>{{0, 0, 3, 2}}));
     EXPECT_EQ(std::vector<std::uint8_t>(texels.begin() + 4, texels.begin() + 8),
               (std::vector<std::uint8_t>{126, 48, 59, 144}));
-    EXPECT_EQ(std::vector<std::uint8_t>(texels.begin() + 20, texels.end()), (std::vector<std::uint8_t>{255, 255, 255, 144}));
+    EXPECT_EQ(std::vector<std::uint8_t>(texels.begin() + 20, texels.end()),
+              (std::vector<std::uint8_t>{255, 255, 255, 144}));
     EXPECT_EQ(texels[12 + 3], 0) << "(0, 1) is transparent";
 }
 
@@ -53,7 +56,8 @@ TEST(AttributeOverlay, BandsLayOutBytesRgbaRowByRow) {
 // exactly the texels of the cells under the rectangle.
 TEST(AttributeOverlay, BandsCoverTheRectangleInWholeRows) {
     const CompiledLevel level = randomLevel(1000, 600, 5);
-    for (const OverlayRect rect : {OverlayRect{0, 0, 1000, 600}, OverlayRect{500, 37, 300, 401}, OverlayRect{999, 0, 1, 600}}) {
+    for (const OverlayRect rect :
+         {OverlayRect{0, 0, 1000, 600}, OverlayRect{500, 37, 300, 401}, OverlayRect{999, 0, 1, 600}}) {
         int nextRow = rect.y;
         forEachOverlayBand(level, 200, rect, [&](const OverlayRect& band, const std::uint8_t* texels, int pitch) {
             EXPECT_EQ(band.x, rect.x);

@@ -16,9 +16,9 @@ TEST(CoreActions, LeavesTheWindowsActionsToTheWindowAndChangesNothing) {
     core.session.textEntry.kind = TextEntryKind::Maker;
     core.session.textEntry.buffer = "typed";
     const std::string title = core.title;
-    for (const ActionKind kind : {ActionKind::CancelTextEntryThenClose, ActionKind::RequestClose, ActionKind::Export,
-                                  ActionKind::Check, ActionKind::FitView, ActionKind::StepRule,
-                                  ActionKind::CommitTextEntry, ActionKind::Preview}) {
+    for (const ActionKind kind :
+         {ActionKind::CancelTextEntryThenClose, ActionKind::RequestClose, ActionKind::Export, ActionKind::Check,
+          ActionKind::FitView, ActionKind::StepRule, ActionKind::CommitTextEntry, ActionKind::Preview}) {
         SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_FALSE(performCoreAction(core, stepAction(kind, 1), tallOutput));
         EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::Maker);

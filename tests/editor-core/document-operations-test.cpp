@@ -5,9 +5,9 @@
 #include "attribute-map-analysis.hpp"
 #include "compiled-level-file.hpp"
 #include "editing/document-operations.hpp"
+#include "editing/terrain-painting.hpp"
 #include "editor-fixture.hpp"
 #include "project-file.hpp"
-#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {
@@ -230,7 +230,9 @@ TEST(UndoHistory, TheComparisonLooksAtEveryPartOfTheDocument) {
             d.level.attributes[99] = 5;
         },
         [](EditorDocument& d) { d.level.placements.push_back({}); },
-        [](EditorDocument& d) { d.level.config.gg.signTexts.push_back({"a", ""}); },
+        [](EditorDocument& d) {
+            d.level.config.gg.signTexts.push_back({"a", ""});
+        },
         [](EditorDocument& d) { d.level.config.rules.waterRgb[2] = 1; },
         [](EditorDocument& d) { d.project.parallaxPath = "x.jpg"; },
         [](EditorDocument& d) { d.parallaxCopy = shareBytes("x"); },

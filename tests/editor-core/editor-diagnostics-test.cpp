@@ -125,8 +125,7 @@ TEST(EditorDiagnostics, SpritesCrossingTheMapEdge) {
              Case{{10, 50, turret, {0, 0, 0, 0, 0}}, true},   // 16 > 10
              Case{{16, 16, turret, {0, 0, 0, 0, 0}}, false},  // 16 > 16 is false
              Case{{84, 50, turret, {0, 0, 0, 0, 0}}, true},   // 84 + 16 >= 100
-             Case{{83, 83, turret, {0, 0, 0, 0, 0}}, false},
-             Case{{50, 84, turret, {0, 0, 0, 0, 0}}, true},
+             Case{{83, 83, turret, {0, 0, 0, 0, 0}}, false}, Case{{50, 84, turret, {0, 0, 0, 0, 0}}, true},
              Case{{40, 50, turret, {9, 0, 7, 0, 0}}, false},  // style and team clamp to 6 and 3: 64 wide
              Case{{31, 50, turret, {9, 0, 7, 0, 0}}, true},
              Case{{50, 50, turret, {1, 0, 0, 0, 0}}, false},  // sprite not loaded
@@ -136,7 +135,7 @@ TEST(EditorDiagnostics, SpritesCrossingTheMapEdge) {
              Case{{10, 5, gate, {0, 0, 0, 3, 0}}, true},      // facing up: 20 > 5
              Case{{50, 30, gate, {0, 0, 0, 0, 1}}, true},     // mirrored graphic: 35 > 30
              Case{{50, 36, gate, {0, 0, 0, 0, 1}}, false},
-             Case{{10, 10, 3, {0, 0, 0, 0, 0}}, false},       // other kinds are not tested
+             Case{{10, 10, 3, {0, 0, 0, 0, 0}}, false},  // other kinds are not tested
          }) {
         EditorDocument document;
         document.level = test::ggLevel(100, 100);

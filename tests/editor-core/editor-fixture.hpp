@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editing/document-operations.hpp"
 #include "document/editor-core.hpp"
+#include "editing/document-operations.hpp"
 #include "project-creation.hpp"
 #include "test-support.hpp"
 
@@ -40,8 +40,8 @@ inline std::pair<float, float> screenOf(const EditorCore& core, int column, int 
 }
 
 inline char cellOf(const EditorCore& core, int column, int row) {
-    return core.document.level.attributes[static_cast<std::size_t>(row) * core.document.level.width +
-                                          static_cast<std::size_t>(column)];
+    return core.document.level
+        .attributes[static_cast<std::size_t>(row) * core.document.level.width + static_cast<std::size_t>(column)];
 }
 
 // The overlay texture as the window holds it: every upload applied to a plain buffer of texels.
@@ -56,7 +56,8 @@ inline void uploadBands(OverlayTexture& texture, const CompiledLevel& level, int
             const std::size_t at = (static_cast<std::size_t>(band.y + row) * static_cast<std::size_t>(texture.width) +
                                     static_cast<std::size_t>(band.x)) *
                                    overlayBytesPerTexel;
-            std::memcpy(texture.texels.data() + at, texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch),
+            std::memcpy(texture.texels.data() + at,
+                        texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch),
                         static_cast<std::size_t>(band.width) * overlayBytesPerTexel);
         }
     });
@@ -86,8 +87,9 @@ inline bool showsLevel(OverlayTexture& texture, EditorCore& core) {
 // The texel the window shows for a cell.
 inline std::array<std::uint8_t, 4> shownTexel(const EditorCore& core, int column, int row) {
     std::array<std::uint8_t, 4> texel{};
-    forEachOverlayBand(core.document.level, core.session.overlayOpacity, {column, row, 1, 1},
-                       [&](const OverlayRect&, const std::uint8_t* texels, int) { std::memcpy(texel.data(), texels, 4); });
+    forEachOverlayBand(
+        core.document.level, core.session.overlayOpacity, {column, row, 1, 1},
+        [&](const OverlayRect&, const std::uint8_t* texels, int) { std::memcpy(texel.data(), texels, 4); });
     return texel;
 }
 

@@ -2,9 +2,9 @@
 
 #include "editor-fixture.hpp"
 #include "interface/editor-title.hpp"
-#include "objects/object-palette.hpp"
 #include "interface/settings-fields.hpp"
 #include "interface/truncate-text.hpp"
+#include "objects/object-palette.hpp"
 
 namespace zam {
 namespace {
@@ -27,22 +27,22 @@ TEST(EditorTitle, TheSelectionLabelFollowsTheMode) {
         std::size_t ggRow;
         std::string label;
     };
-    for (const Case& c : {Case{EditorMode::Terrain, 33, 0, 0, 0, "GG sign location"},
-                          Case{EditorMode::Terrain, 0, 0, 0, 0, "Transparent"},
-                          Case{EditorMode::Objects, 1, 8, 0, 0, "Teleport"},
-                          Case{EditorMode::Objects, 1, 2, 0, 0, "Smoke generator"},
-                          Case{EditorMode::Rules, 1, 0, 15, 0, "Parallax aftertouch"},
-                          Case{EditorMode::Rules, 1, 0, 12, 0, "Collision damage x0.1"},
-                          Case{EditorMode::GG, 1, 0, 0, 5, "Random seed"},
-                          Case{EditorMode::GG, 1, 0, 0, 7, "Sign 1 line 1"},
-                          Case{EditorMode::GG, 1, 0, 0, 10, "Sign 2 line 2"}}) {
+    for (const Case& c :
+         {Case{EditorMode::Terrain, 33, 0, 0, 0, "GG sign location"},
+          Case{EditorMode::Terrain, 0, 0, 0, 0, "Transparent"}, Case{EditorMode::Objects, 1, 8, 0, 0, "Teleport"},
+          Case{EditorMode::Objects, 1, 2, 0, 0, "Smoke generator"},
+          Case{EditorMode::Rules, 1, 0, 15, 0, "Parallax aftertouch"},
+          Case{EditorMode::Rules, 1, 0, 12, 0, "Collision damage x0.1"},
+          Case{EditorMode::GG, 1, 0, 0, 5, "Random seed"}, Case{EditorMode::GG, 1, 0, 0, 7, "Sign 1 line 1"},
+          Case{EditorMode::GG, 1, 0, 0, 10, "Sign 2 line 2"}}) {
         core.session.editorMode = c.mode;
         core.session.selectedAttribute = c.attribute;
         core.session.objects.objectTool = c.objectTool;
         core.session.cursor.ruleRow = c.ruleRow;
         core.session.cursor.ggRow = c.ggRow;
         core.session.brushSize = 63;
-        EXPECT_EQ(refreshTitle(core, "saved"), "DAR Ozeva Razide - cave.videvodo.json - " + c.label + " - brush 63 px - saved");
+        EXPECT_EQ(refreshTitle(core, "saved"),
+                  "DAR Ozeva Razide - cave.videvodo.json - " + c.label + " - brush 63 px - saved");
         EXPECT_EQ(core.title, composeTitle(core, "saved"));
     }
 }

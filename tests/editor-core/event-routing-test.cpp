@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input-events.hpp"
 #include "editing/session-commands.hpp"
+#include "input-events.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -51,8 +51,7 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
         {"Ctrl+Alt+S saves too", normal, key(Key::S, KeyModifiers{.ctrl = true, .alt = true}),
          plainAction(ActionKind::Save)},
         {"S alone does nothing", normal, key(Key::S), {}},
-        {"Ctrl+A toggles the attribute layer", normal, key(Key::A, ctrl),
-         plainAction(ActionKind::ToggleAttributes)},
+        {"Ctrl+A toggles the attribute layer", normal, key(Key::A, ctrl), plainAction(ActionKind::ToggleAttributes)},
         {"Ctrl+F fits", normal, key(Key::F, ctrl), plainAction(ActionKind::FitView)},
         {"Ctrl+E exports", normal, key(Key::E, ctrl), plainAction(ActionKind::Export)},
         {"Ctrl+Z undoes", normal, key(Key::Z, ctrl), plainAction(ActionKind::Undo)},
@@ -60,8 +59,7 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
         {"Shift+Ctrl+Z still undoes", normal, key(Key::Z, KeyModifiers{.ctrl = true, .shift = true}),
          plainAction(ActionKind::Undo)},
         {"Ctrl+N in a normal level does nothing", normal, key(Key::N, ctrl), {}},
-        {"Ctrl+N in a GG level names a theme", gg, key(Key::N, ctrl),
-         plainAction(ActionKind::StartThemeName)},
+        {"Ctrl+N in a GG level names a theme", gg, key(Key::N, ctrl), plainAction(ActionKind::StartThemeName)},
         {"P in a normal level does nothing", normal, key(Key::P), {}},
         {"P previews a GG level in any mode", gg, key(Key::P), plainAction(ActionKind::Preview)},
         {"Escape asks to close", normal, key(Key::Escape), plainAction(ActionKind::RequestClose)},
@@ -76,42 +74,70 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
         {"Return on the maker row edits", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Rules; }),
          key(Key::Return), stepAction(ActionKind::StepRule, 1)},
         {"Return on another rule row does nothing",
-         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Rules; c.session.cursor.ruleRow = 3; }),
-         key(Key::Return), {}},
+         with(normal,
+              [](EditorCore& c) {
+                  c.session.editorMode = EditorMode::Rules;
+                  c.session.cursor.ruleRow = 3;
+              }),
+         key(Key::Return),
+         {}},
         {"Return on a sign line edits",
-         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; c.session.cursor.ggRow = 7; }),
+         with(gg,
+              [](EditorCore& c) {
+                  c.session.editorMode = EditorMode::GG;
+                  c.session.cursor.ggRow = 7;
+              }),
          key(Key::Return), stepAction(ActionKind::StepGgSetting, 1)},
         {"Return on a GG setting does nothing",
-         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; c.session.cursor.ggRow = 6; }),
-         key(Key::Return), {}},
+         with(gg,
+              [](EditorCore& c) {
+                  c.session.editorMode = EditorMode::GG;
+                  c.session.cursor.ggRow = 6;
+              }),
+         key(Key::Return),
+         {}},
         {"Down steps a rule down", gg, key(Key::Down), stepAction(ActionKind::StepRule, -1)},
         {"the Up symbol counts as Up", gg, withSymbol(Key::Up), stepAction(ActionKind::StepRule, 1)},
         {"the Down symbol counts as Down", gg, withSymbol(Key::Down), stepAction(ActionKind::StepRule, -1)},
-        {"3 selects the third property row", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
-         key(Key::Digit3), indexAction(ActionKind::SelectPropertyRow, 2)},
+        {"3 selects the third property row",
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::Digit3),
+         indexAction(ActionKind::SelectPropertyRow, 2)},
         {"Delete without a selection does nothing",
-         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::Delete), {}},
-        {"minus steps the property in Objects", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
-         key(Key::Minus), stepAction(ActionKind::StepProperty, -1)},
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(Key::Delete),
+         {}},
+        {"minus steps the property in Objects",
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::Minus),
+         stepAction(ActionKind::StepProperty, -1)},
         {"Up steps the property up", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
          key(Key::Up), stepAction(ActionKind::StepProperty, 1)},
-        {"Down steps the property down", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
-         key(Key::Down), stepAction(ActionKind::StepProperty, -1)},
-        {"5 selects the fifth row, hidden or not", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
-         key(Key::Digit5), indexAction(ActionKind::SelectPropertyRow, 4)},
+        {"Down steps the property down",
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::Down),
+         stepAction(ActionKind::StepProperty, -1)},
+        {"5 selects the fifth row, hidden or not",
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::Digit5),
+         indexAction(ActionKind::SelectPropertyRow, 4)},
         {"a key the editor does not tell apart does nothing in Objects",
-         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::None), {}},
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         key(Key::None),
+         {}},
         {"G over the canvas fills in Terrain", normal, keyAt(Key::G, 400, 300),
          pointAction(ActionKind::FillRegion, 400, 300)},
         {"Ctrl+G over the canvas replaces in Terrain", normal, keyAt(Key::G, 400, 300, ctrl),
          pointAction(ActionKind::ReplaceAttribute, 400, 300)},
         {"G over the sidebar does nothing", normal, keyAt(Key::G, 300, 300), {}},
         {"G over the toolbar does nothing", normal, keyAt(Key::G, 400, 51), {}},
-        {"G in Objects does nothing", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
-         keyAt(Key::G, 400, 300), {}},
+        {"G in Objects does nothing",
+         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }),
+         keyAt(Key::G, 400, 300),
+         {}},
         {"Ctrl+G in Rules does nothing", gg, keyAt(Key::G, 400, 300, ctrl), {}},
         {"Backspace deletes the selection",
-         with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; c.session.objects.selectedPlacement = 0; }),
+         with(normal,
+              [](EditorCore& c) {
+                  c.session.editorMode = EditorMode::Objects;
+                  c.session.objects.selectedPlacement = 0;
+              }),
          key(Key::Backspace), plainAction(ActionKind::DeletePlacement)},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
@@ -136,38 +162,51 @@ TEST(EventRoutingTest, Presses) {
         {"Check", normal, press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Check)},
         {"Preview", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
          press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Preview)},
-        {"palette row", normal, press(MouseButton::Left, 100, 66 + 24 * 2), indexAction(ActionKind::SelectAttribute, 2)},
+        {"palette row", normal, press(MouseButton::Left, 100, 66 + 24 * 2),
+         indexAction(ActionKind::SelectAttribute, 2)},
         {"left of the palette rows", normal, press(MouseButton::Left, 5, 100), {}},
         {"right of the palette rows", normal, press(MouseButton::Left, 305, 100), {}},
         {"rule row", rules, press(MouseButton::Left, 100, 66 + 40 * 4), indexAction(ActionKind::SelectRuleRow, 4)},
-        {"GG header", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
-         press(MouseButton::Left, 100, 100), {}},
+        {"GG header",
+         with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
+         press(MouseButton::Left, 100, 100),
+         {}},
         {"last GG row with three signs", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
          press(MouseButton::Left, 100, 112 + 48 * 12), indexAction(ActionKind::SelectGgRow, 12)},
         {"object palette", objects, press(MouseButton::Left, 100, 100), indexAction(ActionKind::SelectObjectTool, 0)},
         {"last object palette row", objects, press(MouseButton::Left, 100, 66 + 58 * 8 + 20),
          indexAction(ActionKind::SelectObjectTool, 8)},
         {"below the palette without a selection", objects, press(MouseButton::Left, 100, 680), {}},
-        {"a property row of the selected turret", with(objects, [](EditorCore& c) { c.session.objects.selectedPlacement = 0; }),
+        {"a property row of the selected turret",
+         with(objects, [](EditorCore& c) { c.session.objects.selectedPlacement = 0; }),
          press(MouseButton::Left, 100, 668 + 24 * 3 + 4), indexAction(ActionKind::PressPropertyRow, 3)},
-        {"Value - steps the property", objects, press(MouseButton::Left, 900, 20), stepAction(ActionKind::StepProperty, -1)},
-        {"Check without a selection in Objects", objects, press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Check)},
-        {"Linked with a selected gate", with(objects, [](EditorCore& c) {
-             c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
-             c.session.objects.selectedPlacement = 0;
-         }),
+        {"Value - steps the property", objects, press(MouseButton::Left, 900, 20),
+         stepAction(ActionKind::StepProperty, -1)},
+        {"Check without a selection in Objects", objects, press(MouseButton::Left, 1200, 20),
+         plainAction(ActionKind::Check)},
+        {"Linked with a selected gate",
+         with(objects,
+              [](EditorCore& c) {
+                  c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
+                  c.session.objects.selectedPlacement = 0;
+              }),
          press(MouseButton::Left, 1200, 20), plainAction(ActionKind::ToggleGateLink)},
-        {"Pair with a selected teleport", with(objects, [](EditorCore& c) {
-             c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Teleport);
-             c.session.objects.selectedPlacement = 0;
-         }),
+        {"Pair with a selected teleport",
+         with(objects,
+              [](EditorCore& c) {
+                  c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Teleport);
+                  c.session.objects.selectedPlacement = 0;
+              }),
          press(MouseButton::Left, 1200, 20), plainAction(ActionKind::StartPairing)},
-        {"a selected gate outside Objects mode checks", with(normal, [](EditorCore& c) {
-             c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
-             c.session.objects.selectedPlacement = 0;
-         }),
+        {"a selected gate outside Objects mode checks",
+         with(normal,
+              [](EditorCore& c) {
+                  c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
+                  c.session.objects.selectedPlacement = 0;
+              }),
          press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Check)},
-        {"canvas in Terrain", normal, press(MouseButton::Left, 400, 300), pointAction(ActionKind::BeginPaint, 400, 300)},
+        {"canvas in Terrain", normal, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::BeginPaint, 400, 300)},
         {"canvas in Objects", objects, press(MouseButton::Left, 400, 300),
          pointAction(ActionKind::ObjectCanvasPress, 400, 300)},
         {"canvas in Rules", rules, press(MouseButton::Left, 400, 300), {}},
@@ -192,18 +231,31 @@ TEST(EventRoutingTest, MotionAndWheel) {
         {"panning wins over painting",
          with(normal, [](EditorCore& c) { c.session.gestures.panning = c.session.gestures.painting = true; }),
          motion(400, 300, 3, 4), pointAction(ActionKind::Pan, 3, 4)},
-        {"painting in Terrain", with(normal, painting), motion(400, 300, 3, 4), pointAction(ActionKind::Paint, 400, 300)},
+        {"painting in Terrain", with(normal, painting), motion(400, 300, 3, 4),
+         pointAction(ActionKind::Paint, 400, 300)},
         {"painting flag in Objects paints nothing",
-         with(normal, [](EditorCore& c) { c.session.gestures.painting = true; c.session.editorMode = EditorMode::Objects; }),
-         motion(400, 300, 3, 4), {}},
+         with(normal,
+              [](EditorCore& c) {
+                  c.session.gestures.painting = true;
+                  c.session.editorMode = EditorMode::Objects;
+              }),
+         motion(400, 300, 3, 4),
+         {}},
         {"drag needs a selection",
-         with(normal, [](EditorCore& c) { c.session.gestures.dragging = true; c.session.editorMode = EditorMode::Objects; }),
-         motion(400, 300, 3, 4), {}},
-        {"drag", with(normal, [](EditorCore& c) {
-             c.session.gestures.dragging = true;
-             c.session.editorMode = EditorMode::Objects;
-             c.session.objects.selectedPlacement = 0;
-         }),
+         with(normal,
+              [](EditorCore& c) {
+                  c.session.gestures.dragging = true;
+                  c.session.editorMode = EditorMode::Objects;
+              }),
+         motion(400, 300, 3, 4),
+         {}},
+        {"drag",
+         with(normal,
+              [](EditorCore& c) {
+                  c.session.gestures.dragging = true;
+                  c.session.editorMode = EditorMode::Objects;
+                  c.session.objects.selectedPlacement = 0;
+              }),
          motion(400, 300, 3, 4), pointAction(ActionKind::DragStep, 400, 300)},
         {"wheel in the status band", normal, wheel(600, 780, 1), {}},
         {"wheel over the sidebar", normal, wheel(100, 300, -1), pointAction(ActionKind::ScrollSidebar, 100, 300, -1)},
@@ -228,14 +280,17 @@ TEST(EventRoutingTest, TextEntryTakesKeysAndIgnoresTheMouse) {
         {"wheel", core, wheel(500, 300, 1), {}},
         {"Ctrl+S", core, key(Key::S, ctrl), {}},
         {"Tab", core, key(Key::Tab), {}},
-        {"G over the canvas in Terrain", with(core, [](EditorCore& c) { c.session.editorMode = EditorMode::Terrain; }),
-         keyAt(Key::G, 500, 300), {}},
+        {"G over the canvas in Terrain",
+         with(core, [](EditorCore& c) { c.session.editorMode = EditorMode::Terrain; }),
+         keyAt(Key::G, 500, 300),
+         {}},
         {"Return commits", core, key(Key::Return), plainAction(ActionKind::CommitTextEntry)},
         {"keypad Enter commits", core, key(Key::KeypadEnter), plainAction(ActionKind::CommitTextEntry)},
         {"Escape cancels", core, key(Key::Escape), plainAction(ActionKind::CancelTextEntry)},
         {"Backspace erases", core, key(Key::Backspace), plainAction(ActionKind::EraseTextCharacter)},
         {"text appends", core, text, append},
-        {"close cancels first", core, ofKind(InputKind::CloseRequested), plainAction(ActionKind::CancelTextEntryThenClose)},
+        {"close cancels first", core, ofKind(InputKind::CloseRequested),
+         plainAction(ActionKind::CancelTextEntryThenClose)},
         {"quit cancels first", core, ofKind(InputKind::Quit), plainAction(ActionKind::CancelTextEntryThenClose)},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "path-text.hpp"
 #include "system/exclusive-file.hpp"
 #include "system/free-name.hpp"
-#include "path-text.hpp"
 #include "test-support.hpp"
 
 namespace zam {

@@ -33,10 +33,10 @@ TEST(PreviewPlan, TheRuntimeIsTheFirstCandidateThatIsARegularFile) {
         std::vector<std::string> directories;  // made as directories
         std::string found;                     // relative to the game directory; empty: none
     };
-    for (const Case& c : {Case{{"game/ZAM.exe", "game/Zamvault.exe", "ZAM.exe"}, {}, "game/ZAM.exe"},
-                          Case{{"game/Zamvault.exe", "ZAM.exe"}, {}, "game/Zamvault.exe"},
-                          Case{{"ZAM.exe"}, {}, "bin/../ZAM.exe"},
-                          Case{{"ZAM.exe"}, {"game/ZAM.exe"}, "bin/../ZAM.exe"}, Case{{}, {}, ""}}) {
+    for (const Case& c :
+         {Case{{"game/ZAM.exe", "game/Zamvault.exe", "ZAM.exe"}, {}, "game/ZAM.exe"},
+          Case{{"game/Zamvault.exe", "ZAM.exe"}, {}, "game/Zamvault.exe"}, Case{{"ZAM.exe"}, {}, "bin/../ZAM.exe"},
+          Case{{"ZAM.exe"}, {"game/ZAM.exe"}, "bin/../ZAM.exe"}, Case{{}, {}, ""}}) {
         test::TempDir dir;
         fs::create_directories(dir / "game");
         fs::create_directories(dir / "bin");
@@ -63,8 +63,15 @@ TEST(PreviewPlan, OnlyAWaitedRunWithStatusZeroAndAPictureSucceeds) {
 }
 
 // What the stand-in runtime does when it is started.
-enum class Runtime { WritesPicture, FailsWithPicture, ExitsWithoutPicture, CannotStart, WritesGarbage, LinksPicture,
-                     TimesOut };
+enum class Runtime {
+    WritesPicture,
+    FailsWithPicture,
+    ExitsWithoutPicture,
+    CannotStart,
+    WritesGarbage,
+    LinksPicture,
+    TimesOut
+};
 
 struct PreviewFixture : ::testing::Test {
     test::TempDir dir;
@@ -86,26 +93,24 @@ struct PreviewFixture : ::testing::Test {
             EXPECT_EQ(readLevel(arguments.at(2)), core.document.level);
             EXPECT_FALSE(fs::exists(arguments.at(4)));
             switch (behaviour) {
-            case Runtime::WritesPicture:
-                test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
-                return RuntimeRun{true, "", true, 0};
-            case Runtime::FailsWithPicture:
-                test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
-                return RuntimeRun{true, "", true, 1};
-            case Runtime::ExitsWithoutPicture:
-                return RuntimeRun{true, "", true, 0};
-            case Runtime::CannotStart:
-                return RuntimeRun{false, "Permission denied", false, -1};
-            case Runtime::WritesGarbage:
-                test::writeFile(arguments.at(4), "BM but no picture");
-                return RuntimeRun{true, "", true, 0};
-            case Runtime::TimesOut:  // ended at the time limit, its picture half written
-                test::writeFile(arguments.at(4), "BM");
-                return RuntimeRun{true, "", false, -1, true};
-            case Runtime::LinksPicture:
-                test::writeFile(game / "elsewhere.bmp", test::encodeBmp(3, 2));
-                fs::create_symlink(game / "elsewhere.bmp", arguments.at(4));
-                return RuntimeRun{true, "", true, 0};
+                case Runtime::WritesPicture:
+                    test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::FailsWithPicture:
+                    test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
+                    return RuntimeRun{true, "", true, 1};
+                case Runtime::ExitsWithoutPicture: return RuntimeRun{true, "", true, 0};
+                case Runtime::CannotStart: return RuntimeRun{false, "Permission denied", false, -1};
+                case Runtime::WritesGarbage:
+                    test::writeFile(arguments.at(4), "BM but no picture");
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::TimesOut:  // ended at the time limit, its picture half written
+                    test::writeFile(arguments.at(4), "BM");
+                    return RuntimeRun{true, "", false, -1, true};
+                case Runtime::LinksPicture:
+                    test::writeFile(game / "elsewhere.bmp", test::encodeBmp(3, 2));
+                    fs::create_symlink(game / "elsewhere.bmp", arguments.at(4));
+                    return RuntimeRun{true, "", true, 0};
             }
             return RuntimeRun{};
         };

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editing/document-operations.hpp"
+#include "editing/text-entry.hpp"
 #include "editor-fixture.hpp"
 #include "gg/gg-themes.hpp"
-#include "editing/text-entry.hpp"
 #include "theme-scaffold.hpp"
 
 namespace zam {
@@ -24,7 +24,8 @@ TEST(ThemeList, DirectoriesOnlySortedByBytes) {
 #else
     fs::create_directory_symlink(themes / "alpha", themes / "linked");
     fs::create_symlink(themes / "nowhere", themes / "dangling");
-    EXPECT_EQ(scanThemes(themes, "the earth"), (std::vector<std::string>{"Beta", "Zeta", "alpha", "linked", "the earth"}));
+    EXPECT_EQ(scanThemes(themes, "the earth"),
+              (std::vector<std::string>{"Beta", "Zeta", "alpha", "linked", "the earth"}));
 #endif
 }
 
@@ -98,11 +99,10 @@ TEST_F(ThemeCreation, AFailureLeavesTheEntryOpenAndTheDocumentUnchanged) {
         std::string typed;
         std::string message;
     };
-    for (const Case& c : {Case{"-!- ?", "Theme name cannot be empty"},
-                          Case{"\xC3\xA9\xC3\xA8", "Theme name cannot be empty"},
-                          Case{"", "Theme name cannot be empty"},
-                          Case{"rock!", "That GG theme already exists"},
-                          Case{"la va", "That GG theme already exists"}}) {
+    for (const Case& c :
+         {Case{"-!- ?", "Theme name cannot be empty"}, Case{"\xC3\xA9\xC3\xA8", "Theme name cannot be empty"},
+          Case{"", "Theme name cannot be empty"}, Case{"rock!", "That GG theme already exists"},
+          Case{"la va", "That GG theme already exists"}}) {
         type(c.typed);
         const LevelConfig before = core.document.level.config;
         EXPECT_EQ(errorOf([&] { createTheme(core, root.path); }), c.message) << c.typed;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editing/document-operations.hpp"
+#include "editing/session-commands.hpp"
 #include "editor-fixture.hpp"
 #include "interface/editor-title.hpp"
 #include "objects/teleport-links.hpp"
-#include "editing/session-commands.hpp"
 
 namespace zam {
 namespace {
@@ -106,7 +106,8 @@ bool titleEndsWith(const EditorCore& core, std::string_view status) {
 
 TEST(ObjectEditing, AddingFromThePaletteAndDraggingAtOnceIsOneUndoStep) {
     test::TempDir dir;
-    EditorCore core = objectsCore(dir, {{2, 2, teleport, {0, 0, 0}}, {3, 3, teleport, {1, 0, 1}}, {4, 4, teleport, {3, 0, 3}}});
+    EditorCore core =
+        objectsCore(dir, {{2, 2, teleport, {0, 0, 0}}, {3, 3, teleport, {1, 0, 1}}, {4, 4, teleport, {3, 0, 3}}});
     selectObjectTool(core, teleportTool);
     EXPECT_TRUE(titleEndsWith(core, "Teleport - brush 9 px - ready"));
     pressCell(core, 20, 20);
@@ -251,7 +252,8 @@ TEST(ObjectEditing, RenumberingATeleportRetargetsItsPartnersInTheSameUndoStep) {
 
 TEST(ObjectEditing, PairingTwoTeleports) {
     test::TempDir dir;
-    EditorCore core = objectsCore(dir, {{5, 5, teleport, {0, 0, 0}}, {15, 5, turret, {}}, {25, 5, teleport, {4, 0, 4}}});
+    EditorCore core =
+        objectsCore(dir, {{5, 5, teleport, {0, 0, 0}}, {15, 5, turret, {}}, {25, 5, teleport, {4, 0, 4}}});
     core.session.objects.selectedPlacement = 0;
     startPairing(core);
     EXPECT_EQ(core.session.objects.pairingSource, 0u);

@@ -67,8 +67,7 @@ TEST(ObjectPalette, TheLimitOf1024PlacementsAddsNothing) {
 
 TEST(PlacementHitTest, ThePointsNeighbourhoodGrowsWithTheZoomAndTheLastPlacementWins) {
     const std::vector<Placement> placements{
-        Placement{10, 20, 0, {}},
-        Placement{30, 20, 1, {}},
+        Placement{10, 20, 0, {}}, Placement{30, 20, 1, {}},
         Placement{10, 20, 4, {}},  // same cell as the first, drawn later
     };
     struct Case {
@@ -126,10 +125,8 @@ TEST(PlacementGeometry, BoundsHoldTheSpriteInEveryTurnAndTheMarker) {
     };
     const Case cases[] = {
         {{300.0f, 100.0f, 10.0f, 10.0f}, false},  // touching the left edge only
-        {{300.0f, 100.0f, 10.5f, 10.0f}, true},
-        {{1280.0f, 100.0f, 5.0f, 5.0f}, false},
-        {{400.0f, 40.0f, 5.0f, 12.5f}, true},
-        {{400.0f, 772.0f, 5.0f, 5.0f}, false},
+        {{300.0f, 100.0f, 10.5f, 10.0f}, true},  {{1280.0f, 100.0f, 5.0f, 5.0f}, false},
+        {{400.0f, 40.0f, 5.0f, 12.5f}, true},    {{400.0f, 772.0f, 5.0f, 5.0f}, false},
         {{0.0f, 0.0f, 2000.0f, 2000.0f}, true},  // holding the whole canvas
     };
     for (const Case& c : cases) EXPECT_EQ(overlaps(c.rect, canvas), c.overlapping) << c.rect.x << ", " << c.rect.y;

@@ -60,7 +60,9 @@ TEST(ObjectRows, ThePaletteAndTheShownPropertyRowsOfTheSelection) {
         {"mine: the hidden rows take no place",
          Placement{1, 1, object, {2, 9}},
          {{RowKind::Property, 0, 668, "1 Object type: Mine"}, {RowKind::Property, 1, 692, "2 Setting: Style 10"}}},
-        {"flame generator: slot 0 only", Placement{1, 1, object, {1}}, {{RowKind::Property, 0, 668, "1 Object type: Flame generator"}}},
+        {"flame generator: slot 0 only",
+         Placement{1, 1, object, {1}},
+         {{RowKind::Property, 0, 668, "1 Object type: Flame generator"}}},
         {"unknown kind", Placement{1, 1, 12, {77}}, {{RowKind::Property, 0, 668, "1 Unknown: 77"}}},
     };
     for (const Case& c : cases) {
@@ -78,7 +80,8 @@ TEST(ObjectRows, ThePaletteAndTheShownPropertyRowsOfTheSelection) {
         // The lines: the two hints, then with a selection the heading and the keys' hint below the rows.
         std::vector<std::pair<float, std::string>> lines;
         for (const SidebarLine& line : list.lines) lines.emplace_back(line.y, line.text);
-        std::vector<std::pair<float, std::string>> expected{{602, "CLICK: ADD / SELECT"}, {616, "DRAG: MOVE   DEL: DELETE"}};
+        std::vector<std::pair<float, std::string>> expected{{602, "CLICK: ADD / SELECT"},
+                                                            {616, "DRAG: MOVE   DEL: DELETE"}};
         if (c.selected) {
             expected.emplace_back(646, "SELECTED PROPERTIES");
             expected.emplace_back(676 + 24.0f * static_cast<float>(c.rows.size()), "CLICK/1-5 SELECT, +/- CHANGE");
@@ -126,7 +129,8 @@ TEST(ObjectRows, TheSelectedToolAndPropertyRowAreMarked) {
     std::vector<std::pair<RowKind, std::size_t>> selected;
     for (const SidebarRow& row : sidebarList(core).rows)
         if (row.selected) selected.emplace_back(row.kind, row.index);
-    EXPECT_EQ(selected, (std::vector<std::pair<RowKind, std::size_t>>{{RowKind::ObjectTool, 7}, {RowKind::Property, 2}}));
+    EXPECT_EQ(selected,
+              (std::vector<std::pair<RowKind, std::size_t>>{{RowKind::ObjectTool, 7}, {RowKind::Property, 2}}));
     core.session.objects.propertyRow = 4;  // hidden for a turret: no row is marked
     std::size_t marked = 0;
     for (const SidebarRow& row : sidebarList(core).rows) marked += row.selected && row.kind == RowKind::Property;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "system/available-memory.hpp"
 #include "document/editor-core.hpp"
 #include "editor-fixture.hpp"
 #include "project-creation.hpp"
 #include "project-file.hpp"
+#include "system/available-memory.hpp"
 
 namespace zam {
 namespace {

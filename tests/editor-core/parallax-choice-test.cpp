@@ -3,8 +3,8 @@
 #include <stb_image_write.h>
 
 #include "editing/document-operations.hpp"
-#include "editor-fixture.hpp"
 #include "editing/parallax-choice.hpp"
+#include "editor-fixture.hpp"
 
 namespace zam {
 namespace {

@@ -13,15 +13,15 @@
 
 #include "editing/document-edit.hpp"
 #include "editing/document-operations.hpp"
-#include "editor-fixture.hpp"
 #include "editing/parallax-choice.hpp"
+#include "editing/terrain-painting.hpp"
+#include "editor-fixture.hpp"
 #include "path-text.hpp"
-#include "system/process-lock.hpp"
 #include "project-creation.hpp"
 #include "recovery/recovery-copy.hpp"
 #include "recovery/recovery-folder.hpp"
 #include "recovery/recovery-keeper.hpp"
-#include "editing/terrain-painting.hpp"
+#include "system/process-lock.hpp"
 
 namespace zam {
 namespace {
@@ -52,28 +52,33 @@ void change(EditorCore& core, const std::function<void(EditorDocument&)>& what) 
 // Every part of the document an edit can change, each through the one way edits go.
 const std::vector<std::pair<const char*, Edit>>& everyKindOfEdit() {
     static const std::vector<std::pair<const char*, Edit>> edits{
-        {"cells", [](EditorCore& core, const test::TempDir&) {
+        {"cells",
+         [](EditorCore& core, const test::TempDir&) {
              core.session.selectedAttribute = 3;
              const auto [x, y] = test::screenOf(core, 39, 29);
              beginPaintStroke(core, x, y, test::tallOutput);
              endPaintStroke(core);
          }},
-        {"placements", [](EditorCore& core, const test::TempDir&) {
+        {"placements",
+         [](EditorCore& core, const test::TempDir&) {
              change(core, [](EditorDocument& d) { d.level.placements.push_back({-3, 70000, 2, {1, 2, 3, 4, 255}}); });
          }},
-        {"rules", [](EditorCore& core, const test::TempDir&) {
+        {"rules",
+         [](EditorCore& core, const test::TempDir&) {
              change(core, [](EditorDocument& d) {
                  d.level.config.rules.waterRgb = {1, 2, 3};
                  d.level.config.rules.gravityTenths = 0;
              });
          }},
-        {"texts", [](EditorCore& core, const test::TempDir&) {
+        {"texts",
+         [](EditorCore& core, const test::TempDir&) {
              change(core, [](EditorDocument& d) {
                  d.level.config.maker = "Zoë \"quoted\"";
                  d.level.config.email = "a@b.c";
              });
          }},
-        {"GG settings and signs", [](EditorCore& core, const test::TempDir&) {
+        {"GG settings and signs",
+         [](EditorCore& core, const test::TempDir&) {
              change(core, [](EditorDocument& d) {
                  d.level.config.mode = LevelMode::Gg;
                  d.level.config.gg.theme = "the moon";
@@ -81,17 +86,20 @@ const std::vector<std::pair<const char*, Edit>>& everyKindOfEdit() {
                  d.level.config.gg.signTexts = {{"Grüße", ""}, {"", "south"}};
              });
          }},
-        {"parallax off", [](EditorCore& core, const test::TempDir&) {
+        {"parallax off",
+         [](EditorCore& core, const test::TempDir&) {
              change(core, [](EditorDocument& d) {
                  d.level.config.rules.parallax = false;
                  followParallaxRule(d);
              });
          }},
-        {"parallax chosen", [](EditorCore& core, const test::TempDir& dir) {
+        {"parallax chosen",
+         [](EditorCore& core, const test::TempDir& dir) {
              test::writeFile(dir / "sky.jpg", test::encodeJpeg(6, 6, {10, 200, 10}));
              chooseParallax(core, dir / "sky.jpg");
          }},
-        {"parallax cleared", [](EditorCore& core, const test::TempDir&) {
+        {"parallax cleared",
+         [](EditorCore& core, const test::TempDir&) {
              change(core, [](EditorDocument& d) {
                  d.project.parallaxPath.clear();
                  d.parallaxCopy = nullptr;

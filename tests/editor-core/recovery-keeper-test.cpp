@@ -2,9 +2,9 @@
 
 #include "editing/document-edit.hpp"
 #include "editing/document-operations.hpp"
+#include "editing/terrain-painting.hpp"
 #include "editor-fixture.hpp"
 #include "recovery/recovery-keeper.hpp"
-#include "editing/terrain-painting.hpp"
 
 namespace zam {
 namespace {

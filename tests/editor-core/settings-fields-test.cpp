@@ -109,10 +109,11 @@ TEST(SettingRows, StepLabelsFollowTheKind) {
         std::string_view minus;
         std::string_view plus;
     };
-    for (const Case& c : {Case{Kind::Text, "Edit", "Edit"}, Case{Kind::SignLine, "Edit", "Edit"},
-                          Case{Kind::ParallaxImage, "Clear", "Choose"}, Case{Kind::Number, "Value -", "Value +"},
-                          Case{Kind::Toggle, "Value -", "Value +"}, Case{Kind::ParallaxSwitch, "Value -", "Value +"},
-                          Case{Kind::ThemeCycle, "Value -", "Value +"}, Case{Kind::SignRecords, "Value -", "Value +"}}) {
+    for (const Case& c :
+         {Case{Kind::Text, "Edit", "Edit"}, Case{Kind::SignLine, "Edit", "Edit"},
+          Case{Kind::ParallaxImage, "Clear", "Choose"}, Case{Kind::Number, "Value -", "Value +"},
+          Case{Kind::Toggle, "Value -", "Value +"}, Case{Kind::ParallaxSwitch, "Value -", "Value +"},
+          Case{Kind::ThemeCycle, "Value -", "Value +"}, Case{Kind::SignRecords, "Value -", "Value +"}}) {
         EXPECT_EQ(stepLabels(c.kind).minus, c.minus);
         EXPECT_EQ(stepLabels(c.kind).plus, c.plus);
     }
@@ -167,9 +168,9 @@ TEST(SettingSteps, NumbersMoveByOneWithinZeroAndTheirMaximum) {
             int d;
             std::optional<std::uint32_t> after;  // none: the step does nothing
         };
-        for (const Case& c : {Case{0, -1, std::nullopt}, Case{0, +1, 1u}, Case{1, -1, 0u},
-                              Case{number.maximum, +1, std::nullopt}, Case{number.maximum, -1, number.maximum - 1},
-                              Case{number.maximum - 1, +1, number.maximum}}) {
+        for (const Case& c :
+             {Case{0, -1, std::nullopt}, Case{0, +1, 1u}, Case{1, -1, 0u}, Case{number.maximum, +1, std::nullopt},
+              Case{number.maximum, -1, number.maximum - 1}, Case{number.maximum - 1, +1, number.maximum}}) {
             LevelConfig config;
             config.mode = number.gg ? LevelMode::Gg : LevelMode::Normal;
             number.set(config, c.start);
@@ -234,12 +235,12 @@ TEST(SettingSteps, ParallaxImageChoosesOrClearsInNormalLevelsOnly) {
         int d;
         SettingEffect effect;
     };
-    for (const Case& c : {Case{LevelMode::Normal, "/levels/far.jpg", +1, Effect::ChooseParallax},
-                          Case{LevelMode::Normal, "", +1, Effect::ChooseParallax},
-                          Case{LevelMode::Normal, "/levels/far.jpg", -1, Effect::ClearParallax},
-                          Case{LevelMode::Normal, "", -1, Effect::None},
-                          Case{LevelMode::Gg, "/levels/far.jpg", -1, Effect::None},
-                          Case{LevelMode::Gg, "/levels/far.jpg", +1, Effect::None}}) {
+    for (const Case& c :
+         {Case{LevelMode::Normal, "/levels/far.jpg", +1, Effect::ChooseParallax},
+          Case{LevelMode::Normal, "", +1, Effect::ChooseParallax},
+          Case{LevelMode::Normal, "/levels/far.jpg", -1, Effect::ClearParallax},
+          Case{LevelMode::Normal, "", -1, Effect::None}, Case{LevelMode::Gg, "/levels/far.jpg", -1, Effect::None},
+          Case{LevelMode::Gg, "/levels/far.jpg", +1, Effect::None}}) {
         LevelConfig config;
         config.mode = c.mode;
         EXPECT_EQ(planRuleStep(2, c.d, config, c.path, true).effect, c.effect) << c.path << " " << c.d;
@@ -256,10 +257,10 @@ TEST(SettingSteps, TextRowsOpenTheirEntryWithEitherSign) {
     LevelConfig config;
     config.mode = LevelMode::Gg;
     config.gg.signTexts.resize(3);
-    for (const Case& c : {Case{false, 0, TextEntryKind::Maker, 0}, Case{false, 1, TextEntryKind::Email, 0},
-                          Case{true, 7, TextEntryKind::SignFirstLine, 0}, Case{true, 8, TextEntryKind::SignSecondLine, 0},
-                          Case{true, 11, TextEntryKind::SignFirstLine, 2},
-                          Case{true, 12, TextEntryKind::SignSecondLine, 2}}) {
+    for (const Case& c :
+         {Case{false, 0, TextEntryKind::Maker, 0}, Case{false, 1, TextEntryKind::Email, 0},
+          Case{true, 7, TextEntryKind::SignFirstLine, 0}, Case{true, 8, TextEntryKind::SignSecondLine, 0},
+          Case{true, 11, TextEntryKind::SignFirstLine, 2}, Case{true, 12, TextEntryKind::SignSecondLine, 2}}) {
         for (const int d : {-1, +1}) {
             const SettingStep step = plan(c.gg, c.row, d, config);
             EXPECT_EQ(step.effect, Effect::BeginTextEntry) << c.row;
@@ -286,10 +287,10 @@ TEST(SettingSteps, ThemeCyclesThroughTheListWrappingAround) {
         int d;
         std::optional<std::string> after;  // none: nothing happens
     };
-    for (const Case& c : {Case{abc, "x", +1, "b"}, Case{abc, "x", -1, "c"}, Case{abc, "a", -1, "c"},
-                          Case{abc, "c", +1, "a"}, Case{abc, "b", +1, "c"}, Case{abc, "b", -1, "a"},
-                          Case{abc, "B", +1, "b"}, Case{{}, "a", +1, std::nullopt},
-                          Case{{"a"}, "a", +1, std::nullopt}, Case{{"a"}, "x", -1, "a"}}) {
+    for (const Case& c :
+         {Case{abc, "x", +1, "b"}, Case{abc, "x", -1, "c"}, Case{abc, "a", -1, "c"}, Case{abc, "c", +1, "a"},
+          Case{abc, "b", +1, "c"}, Case{abc, "b", -1, "a"}, Case{abc, "B", +1, "b"}, Case{{}, "a", +1, std::nullopt},
+          Case{{"a"}, "a", +1, std::nullopt}, Case{{"a"}, "x", -1, "a"}}) {
         LevelConfig config;
         config.mode = LevelMode::Gg;
         config.gg.theme = c.current;

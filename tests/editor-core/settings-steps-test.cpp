@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editing/document-operations.hpp"
+#include "editing/settings-steps.hpp"
 #include "editor-fixture.hpp"
 #include "project-creation.hpp"
-#include "editing/settings-steps.hpp"
 
 namespace zam {
 namespace {
@@ -12,7 +12,9 @@ using Effect = SettingEffect;
 
 std::size_t undoDepth(const EditorCore& core) { return core.document.undo.undoSteps.size(); }
 
-bool titleEndsWith(const EditorCore& core, std::string_view status) { return core.title.ends_with(" - " + std::string(status)); }
+bool titleEndsWith(const EditorCore& core, std::string_view status) {
+    return core.title.ends_with(" - " + std::string(status));
+}
 
 // A normal project with a parallax picture, opened as the editor opens it.
 EditorCore openWithParallax(const test::TempDir& dir) {

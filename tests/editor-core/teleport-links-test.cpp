@@ -54,8 +54,8 @@ TEST(TeleportLinks, OnlyTwoDifferentTeleportsStillInTheListPair) {
         std::size_t target;
         bool pairs;
     };
-    for (const Case& c : {Case{0, 1, true}, Case{1, 0, true}, Case{0, 0, false}, Case{0, 2, false},
-                          Case{2, 0, false}, Case{5, 1, false}, Case{0, 3, false}}) {
+    for (const Case& c : {Case{0, 1, true}, Case{1, 0, true}, Case{0, 0, false}, Case{0, 2, false}, Case{2, 0, false},
+                          Case{5, 1, false}, Case{0, 3, false}}) {
         EXPECT_EQ(pairsTeleports(placements, c.source, c.target), c.pairs) << c.source << " -> " << c.target;
     }
 }

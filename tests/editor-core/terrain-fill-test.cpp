@@ -31,7 +31,8 @@ std::vector<std::string> rowsOf(const CompiledLevel& level) {
     for (int y = 0; y < level.height; ++y) {
         std::string row;
         for (int x = 0; x < level.width; ++x)
-            row += static_cast<char>('0' + level.attributes[static_cast<std::size_t>(y) * level.width + static_cast<std::size_t>(x)]);
+            row += static_cast<char>(
+                '0' + level.attributes[static_cast<std::size_t>(y) * level.width + static_cast<std::size_t>(x)]);
         rows.push_back(row);
     }
     return rows;
@@ -96,16 +97,27 @@ TEST(TerrainFill, FillsTheFourConnectedRegionOfTheSeed) {
         std::vector<std::string> filled;  // with index 5
     };
     const Case cases[] = {
-        {"a ring around a hole and an island", {"11111", "12221", "12321", "12221", "11111"}, {0, 0},
+        {"a ring around a hole and an island",
+         {"11111", "12221", "12321", "12221", "11111"},
+         {0, 0},
          {"55555", "52225", "52325", "52225", "55555"}},
-        {"the hole of the ring", {"11111", "12221", "12321", "12221", "11111"}, {1, 1},
+        {"the hole of the ring",
+         {"11111", "12221", "12321", "12221", "11111"},
+         {1, 1},
          {"11111", "15551", "15351", "15551", "11111"}},
         {"diagonal neighbours stay apart", {"101", "010", "101"}, {1, 1}, {"101", "050", "101"}},
         {"a diagonal line", {"1000", "0100", "0010", "0001"}, {0, 0}, {"5000", "0100", "0010", "0001"}},
-        {"a staircase, joined along its edges", {"1000", "1100", "0110", "0011"}, {0, 0}, {"5000", "5500", "0550", "0055"}},
-        {"up one arm, across and down the other", {"1111111", "1000001", "1011101", "1010101", "1010101"}, {6, 4},
+        {"a staircase, joined along its edges",
+         {"1000", "1100", "0110", "0011"},
+         {0, 0},
+         {"5000", "5500", "0550", "0055"}},
+        {"up one arm, across and down the other",
+         {"1111111", "1000001", "1011101", "1010101", "1010101"},
+         {6, 4},
          {"5555555", "5000005", "5011105", "5010105", "5010105"}},
-        {"a comb reached from its teeth", {"1010101", "1010101", "1111111", "0000000"}, {0, 0},
+        {"a comb reached from its teeth",
+         {"1010101", "1010101", "1111111", "0000000"},
+         {0, 0},
          {"5050505", "5050505", "5555555", "0000000"}},
         {"the whole map from its last corner", {"333", "333"}, {2, 1}, {"555", "555"}},
         {"a single row", {"1101110"}, {4, 0}, {"1105550"}},
@@ -141,7 +153,8 @@ TEST(TerrainFill, MatchesACellByCellFillOnRandomMaps) {
         CompiledLevel expected = level;
         const std::size_t count = referenceFill(expected, seed, index);
         RunCheck check{level, cellAt(level, seed.column, seed.row)};
-        ASSERT_EQ(floodFill(level, seed, static_cast<std::uint8_t>(index), check.watcher()), count) << "round " << round;
+        ASSERT_EQ(floodFill(level, seed, static_cast<std::uint8_t>(index), check.watcher()), count)
+            << "round " << round;
         ASSERT_EQ(level.attributes, expected.attributes) << "round " << round;
         EXPECT_EQ(check.cells, count);
     }
@@ -158,8 +171,12 @@ TEST(TerrainFill, ReplacesTheIndexEverywhereAndNothingElse) {
     };
     const Case cases[] = {
         {"apart and touching the edges", {"1213", "3111", "1221"}, 1, 5, {"5253", "3555", "5225"}, 7},
-        {"long runs past eight cells", {"222222222222222222", "222212222222222220"}, 2, 4,
-         {"444444444444444444", "444414444444444440"}, 34},
+        {"long runs past eight cells",
+         {"222222222222222222", "222212222222222220"},
+         2,
+         4,
+         {"444444444444444444", "444414444444444440"},
+         34},
         {"to itself", {"12", "21"}, 1, 1, {"12", "21"}, 0},
         {"an index the map lacks", {"12", "21"}, 7, 3, {"12", "21"}, 0},
     };
@@ -186,8 +203,8 @@ struct FillFixture {
         CompiledLevel& level = core.document.level;
         for (int y = 0; y < level.height; ++y)
             for (int x = 0; x < level.width; ++x) {
-                const bool inRegion = x >= region.x && x < region.x + region.width && y >= region.y &&
-                                      y < region.y + region.height;
+                const bool inRegion =
+                    x >= region.x && x < region.x + region.width && y >= region.y && y < region.y + region.height;
                 const bool inHole = x >= hole.x && x < hole.x + hole.width && y >= hole.y && y < hole.y + hole.height;
                 cellAt(level, x, y) = inRegion && !inHole ? '\3' : '\2';
             }

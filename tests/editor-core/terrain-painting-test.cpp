@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editing/document-operations.hpp"
-#include "editor-fixture.hpp"
 #include "editing/terrain-painting.hpp"
+#include "editor-fixture.hpp"
 
 namespace zam {
 namespace {
@@ -22,7 +22,8 @@ OverlayRect cellsHolding(const EditorCore& core, char index) {
 }
 
 int countHolding(const EditorCore& core, char index) {
-    return static_cast<int>(std::count(core.document.level.attributes.begin(), core.document.level.attributes.end(), index));
+    return static_cast<int>(
+        std::count(core.document.level.attributes.begin(), core.document.level.attributes.end(), index));
 }
 
 TEST(TerrainPainting, TheBrushIsASquareCentredOnThePointerAndClippedAtTheEdges) {
@@ -32,9 +33,9 @@ TEST(TerrainPainting, TheBrushIsASquareCentredOnThePointerAndClippedAtTheEdges) 
         int row;
         OverlayRect painted;
     };
-    for (const Case c : {Case{1, 10, 7, {10, 7, 1, 1}}, Case{9, 10, 7, {6, 3, 9, 9}}, Case{9, 0, 0, {0, 0, 5, 5}},
-                         Case{9, 19, 14, {15, 10, 5, 5}}, Case{63, 10, 7, {0, 0, 20, 15}},
-                         Case{3, 0, 14, {0, 13, 2, 2}}}) {
+    for (const Case c :
+         {Case{1, 10, 7, {10, 7, 1, 1}}, Case{9, 10, 7, {6, 3, 9, 9}}, Case{9, 0, 0, {0, 0, 5, 5}},
+          Case{9, 19, 14, {15, 10, 5, 5}}, Case{63, 10, 7, {0, 0, 20, 15}}, Case{3, 0, 14, {0, 13, 2, 2}}}) {
         test::TempDir dir;
         EditorCore core = test::openGgCore(dir, 20, 15);
         std::fill(core.document.level.attributes.begin(), core.document.level.attributes.end(), 0);
@@ -85,8 +86,8 @@ TEST(TerrainPainting, APressOffTheLevelOrInTheStatusBandStartsNoStroke) {
     EditorCore core = test::openGgCore(dir, 30, 30);
     const auto [x, y] = screenOf(core, 10, 10);
     // With an output of y + 20 pixels, the cell lies under the status band.
-    for (const auto& [px, py, output] : {std::tuple{x, y, y + 20.0f}, std::tuple{x + 500.0f, y, tallOutput},
-                                         std::tuple{x, y - 200.0f, tallOutput}}) {
+    for (const auto& [px, py, output] :
+         {std::tuple{x, y, y + 20.0f}, std::tuple{x + 500.0f, y, tallOutput}, std::tuple{x, y - 200.0f, tallOutput}}) {
         EXPECT_FALSE(beginPaintStroke(core, px, py, output));
         EXPECT_FALSE(paintAt(core, px, py, output));
     }
@@ -137,8 +138,8 @@ TEST(TerrainPainting, BrushAndOpacityStepsStayInTheirRanges) {
                          Case{3, -1, 1}, Case{2, -1, 1}, Case{62, 1, 63}}) {
         EXPECT_EQ(steppedBrushSize(c.from, c.d), c.to) << c.from << " " << c.d;
     }
-    for (const Case c : {Case{144, 1, 160}, Case{240, 1, 255}, Case{255, 1, 255}, Case{255, -1, 239},
-                         Case{16, -1, 16}, Case{32, -1, 16}, Case{144, -1, 128}}) {
+    for (const Case c : {Case{144, 1, 160}, Case{240, 1, 255}, Case{255, 1, 255}, Case{255, -1, 239}, Case{16, -1, 16},
+                         Case{32, -1, 16}, Case{144, -1, 128}}) {
         EXPECT_EQ(steppedOverlayOpacity(c.from, c.d), c.to) << c.from << " " << c.d;
     }
 }

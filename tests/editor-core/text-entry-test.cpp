@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "editor-fixture.hpp"
 #include "editing/text-entry.hpp"
+#include "editor-fixture.hpp"
 
 namespace zam {
 namespace {
 
-const std::string eAcute = "\xC3\xA9";               // é, two bytes
-const std::string grinning = "\xF0\x9F\x98\x80";     // an emoji, four bytes
+const std::string eAcute = "\xC3\xA9";            // é, two bytes
+const std::string grinning = "\xF0\x9F\x98\x80";  // an emoji, four bytes
 const std::string fourteen = "abcdefghijklmn";
 
 TEST(TextEntry, CharactersAreTheBytesThatAreNotContinuationBytes) {
@@ -28,11 +28,11 @@ TEST(TextEntry, AnEventIsTakenWholeOrRefusedWhole) {
         std::size_t limit;
         bool accepted;
     };
-    for (const Case& c : {Case{fourteen, "o", 15, true}, Case{fourteen + "o", "p", 15, false},
-                          Case{fourteen, "op", 15, false}, Case{fourteen, eAcute, 15, true},
-                          Case{fourteen + "o", eAcute, 15, false}, Case{fourteen, grinning, 15, true},
-                          Case{"", std::string(127, 'x'), 127, true}, Case{"", std::string(128, 'x'), 127, false},
-                          Case{"", "", 0, true}}) {
+    for (const Case& c :
+         {Case{fourteen, "o", 15, true}, Case{fourteen + "o", "p", 15, false}, Case{fourteen, "op", 15, false},
+          Case{fourteen, eAcute, 15, true}, Case{fourteen + "o", eAcute, 15, false}, Case{fourteen, grinning, 15, true},
+          Case{"", std::string(127, 'x'), 127, true}, Case{"", std::string(128, 'x'), 127, false},
+          Case{"", "", 0, true}}) {
         std::string buffer = c.buffer;
         EXPECT_EQ(appendWithinLimit(buffer, c.typed, c.limit), c.accepted) << c.buffer << " + " << c.typed;
         EXPECT_EQ(buffer, c.accepted ? c.buffer + c.typed : c.buffer);
@@ -61,8 +61,7 @@ TEST(TextEntry, EachKindHasItsLimitAndTitle) {
     for (const Case& c : {Case{TextEntryKind::Maker, 127, "EDIT MAKER"}, Case{TextEntryKind::Email, 127, "EDIT EMAIL"},
                           Case{TextEntryKind::SignFirstLine, 15, "EDIT SIGN LINE 1"},
                           Case{TextEntryKind::SignSecondLine, 15, "EDIT SIGN LINE 2"},
-                          Case{TextEntryKind::ThemeName, 127, "NEW GG THEME NAME"},
-                          Case{TextEntryKind::None, 0, ""}}) {
+                          Case{TextEntryKind::ThemeName, 127, "NEW GG THEME NAME"}, Case{TextEntryKind::None, 0, ""}}) {
         EXPECT_EQ(textEntryLimit(c.kind), c.limit);
         EXPECT_EQ(textEntryTitle(c.kind), c.title);
     }
@@ -88,11 +87,10 @@ TEST_F(EntryFixture, BeginningCopiesTheTargetText) {
         std::string buffer;
         std::size_t textSignIndex;
     };
-    for (const Case& c : {Case{TextEntryKind::Maker, 0, "Ann", 0}, Case{TextEntryKind::Email, 3, "ann@example.org", 0},
-                          Case{TextEntryKind::SignFirstLine, 0, "North", 0},
-                          Case{TextEntryKind::SignSecondLine, 1, "Exit", 1},
-                          Case{TextEntryKind::SignFirstLine, 5, "left over", 5},
-                          Case{TextEntryKind::ThemeName, 0, "", 0}}) {
+    for (const Case& c :
+         {Case{TextEntryKind::Maker, 0, "Ann", 0}, Case{TextEntryKind::Email, 3, "ann@example.org", 0},
+          Case{TextEntryKind::SignFirstLine, 0, "North", 0}, Case{TextEntryKind::SignSecondLine, 1, "Exit", 1},
+          Case{TextEntryKind::SignFirstLine, 5, "left over", 5}, Case{TextEntryKind::ThemeName, 0, "", 0}}) {
         core.session.textEntry.buffer = "left over";
         beginTextEntry(core, c.kind, c.signIndex);
         EXPECT_EQ(core.session.textEntry.kind, c.kind);

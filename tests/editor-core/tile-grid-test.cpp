@@ -22,7 +22,7 @@ TEST(TileGrid, TileSideFollowsTheRenderersLimit) {
 
 TEST(TileGrid, TilesPartitionTheLayerAndHoldTheirApronWithinIt) {
     for (const auto& [width, height, side] : {std::tuple{10, 7, 4}, std::tuple{8, 8, 4}, std::tuple{1, 1, 2048},
-                                             std::tuple{20000, 1000, 2048}, std::tuple{65535, 3, 2046}}) {
+                                              std::tuple{20000, 1000, 2048}, std::tuple{65535, 3, 2046}}) {
         const TileGrid grid = makeTileGrid(width, height, side);
         EXPECT_EQ(grid.across, (width + side - 1) / side);
         EXPECT_EQ(grid.down, (height + side - 1) / side);
@@ -49,9 +49,9 @@ TEST(TileGrid, TilesPartitionTheLayerAndHoldTheirApronWithinIt) {
 TEST(TileGrid, VisibleTilesMeetWhereOneTextureWouldPutTheirPixels) {
     const TileGrid grid = makeTileGrid(50, 30, 8);
     const ScreenRect canvas{310.0f, 52.0f, 200.0f, 120.0f};
-    for (const ViewTransform view : {ViewTransform{1.0f, 0.0f, 0.0f}, ViewTransform{3.7f, -33.3f, -17.1f},
-                                     ViewTransform{32.0f, -190.0f, -500.0f}, ViewTransform{0.05f, 12.0f, 12.0f},
-                                     ViewTransform{2.0f, 150.0f, 90.0f}, ViewTransform{1.0f, 900.0f, 0.0f}}) {
+    for (const ViewTransform view :
+         {ViewTransform{1.0f, 0.0f, 0.0f}, ViewTransform{3.7f, -33.3f, -17.1f}, ViewTransform{32.0f, -190.0f, -500.0f},
+          ViewTransform{0.05f, 12.0f, 12.0f}, ViewTransform{2.0f, 150.0f, 90.0f}, ViewTransform{1.0f, 900.0f, 0.0f}}) {
         const ScreenRect area = levelRect(view, 50, 30);
         const std::vector<TileDraw> draws = visibleTiles(grid, area, canvas);
         std::vector<int> coveredBy(50 * 30, 0);
@@ -86,10 +86,9 @@ TEST(TileGrid, VisibleTilesMeetWhereOneTextureWouldPutTheirPixels) {
                 const float top = area.y + y * view.zoom;
                 const bool reaches = left < canvas.x + canvas.width && left + view.zoom > canvas.x &&
                                      top < canvas.y + canvas.height && top + view.zoom > canvas.y;
-                const bool far = left > canvas.x + canvas.width + 2 * view.zoom ||
-                                 left + view.zoom < canvas.x - 2 * view.zoom ||
-                                 top > canvas.y + canvas.height + 2 * view.zoom ||
-                                 top + view.zoom < canvas.y - 2 * view.zoom;
+                const bool far =
+                    left > canvas.x + canvas.width + 2 * view.zoom || left + view.zoom < canvas.x - 2 * view.zoom ||
+                    top > canvas.y + canvas.height + 2 * view.zoom || top + view.zoom < canvas.y - 2 * view.zoom;
                 if (reaches) {
                     EXPECT_EQ(coveredBy[y * 50 + x], 1) << x << "," << y << " zoom " << view.zoom;
                 }
@@ -105,8 +104,8 @@ TEST(TileGrid, VisibleTilesMeetWhereOneTextureWouldPutTheirPixels) {
 TEST(TileGrid, NothingIsDrawnOfALevelOutsideTheCanvas) {
     const TileGrid grid = makeTileGrid(50, 30, 8);
     const ScreenRect canvas{310.0f, 52.0f, 200.0f, 120.0f};
-    for (const ViewTransform view : {ViewTransform{1.0f, 300.0f, 0.0f}, ViewTransform{1.0f, -60.0f, 0.0f},
-                                     ViewTransform{2.0f, 0.0f, -70.0f}}) {
+    for (const ViewTransform view :
+         {ViewTransform{1.0f, 300.0f, 0.0f}, ViewTransform{1.0f, -60.0f, 0.0f}, ViewTransform{2.0f, 0.0f, -70.0f}}) {
         EXPECT_TRUE(visibleTiles(grid, levelRect(view, 50, 30), canvas).empty()) << view.panX << "," << view.panY;
     }
 }
@@ -132,8 +131,11 @@ TEST(TileGrid, RefreshesTouchOnlyTheTilesHoldingChangedPixels) {
     };
     const Case cases[] = {
         {"inside one tile", {{2, 2, 3, 3}}, {{0, {2, 2, 3, 3}}}},
-        {"the last column of a tile is its right neighbour's apron", {{7, 2, 1, 1}}, {{0, {7, 2, 1, 1}}, {1, {7, 2, 1, 1}}}},
-        {"a corner cell is in four tiles", {{8, 8, 1, 1}},
+        {"the last column of a tile is its right neighbour's apron",
+         {{7, 2, 1, 1}},
+         {{0, {7, 2, 1, 1}}, {1, {7, 2, 1, 1}}}},
+        {"a corner cell is in four tiles",
+         {{8, 8, 1, 1}},
          {{0, {8, 8, 1, 1}}, {1, {8, 8, 1, 1}}, {5, {8, 8, 1, 1}}, {6, {8, 8, 1, 1}}}},
         {"two far places, nothing between", {{1, 1, 2, 2}, {33, 17, 2, 2}}, {{0, {1, 1, 2, 2}}, {14, {33, 17, 2, 2}}}},
         {"parts in one tile are united", {{1, 1, 1, 1}, {4, 5, 1, 1}}, {{0, {1, 1, 4, 5}}}},

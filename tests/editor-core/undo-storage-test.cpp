@@ -184,11 +184,11 @@ TEST(UndoStorage, AStepKeepsOnlyTheTilesItsEditTouched) {
     const Case cases[] = {
         {{}, {}},
         {{{10, 10}}, {0}},
-        {{{32, 10}}, {0, 1}},           // straddles a tile edge
-        {{{31, 31}}, {0, 1, 4, 5}},     // four tiles at a corner
+        {{{32, 10}}, {0, 1}},              // straddles a tile edge
+        {{{31, 31}}, {0, 1, 4, 5}},        // four tiles at a corner
         {{{99, 69}, {98, 68}}, {10, 11}},  // partial tiles at the corner, touched twice, kept once
-        {{{-3, 5}}, {0}},               // clipped at the map's edge
-        {{{-20, 5}}, {}},               // entirely outside
+        {{{-3, 5}}, {0}},                  // clipped at the map's edge
+        {{{-20, 5}}, {}},                  // entirely outside
     };
     for (const Case& c : cases) {
         Session s(100, 70, 64);

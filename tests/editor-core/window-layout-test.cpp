@@ -2,8 +2,8 @@
 
 #include "interface/settings-fields.hpp"
 #include "interface/sidebar-rows.hpp"
-#include "test-support.hpp"
 #include "interface/toolbar.hpp"
+#include "test-support.hpp"
 
 namespace zam {
 namespace {
@@ -21,11 +21,21 @@ TEST(ToolbarTest, HitRectanglesIncludeTheirLowerBoundsOnly) {
         std::optional<ToolbarButton> button;
     };
     const Case cases[] = {
-        {10, 10, ToolbarButton::Terrain},    {89.9f, 41.9f, ToolbarButton::Terrain}, {90, 20, std::nullopt},
-        {93, 20, std::nullopt},              {96, 20, ToolbarButton::Objects},       {10, 9.9f, std::nullopt},
-        {10, 42, std::nullopt},              {343, 20, ToolbarButton::GG},           {350, 20, std::nullopt},
-        {360, 20, ToolbarButton::Undo},      {890, 20, ToolbarButton::StepMinus},    {1054, 20, std::nullopt},
-        {1198, 20, ToolbarButton::Context},  {1271.9f, 20, ToolbarButton::Context},  {1272, 20, std::nullopt},
+        {10, 10, ToolbarButton::Terrain},
+        {89.9f, 41.9f, ToolbarButton::Terrain},
+        {90, 20, std::nullopt},
+        {93, 20, std::nullopt},
+        {96, 20, ToolbarButton::Objects},
+        {10, 9.9f, std::nullopt},
+        {10, 42, std::nullopt},
+        {343, 20, ToolbarButton::GG},
+        {350, 20, std::nullopt},
+        {360, 20, ToolbarButton::Undo},
+        {890, 20, ToolbarButton::StepMinus},
+        {1054, 20, std::nullopt},
+        {1198, 20, ToolbarButton::Context},
+        {1271.9f, 20, ToolbarButton::Context},
+        {1272, 20, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(toolbarButtonAt(c.x, c.y), c.button) << c.x << "," << c.y;
 }

@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "dummy-video.hpp"
-#include "window/actions/document-operations-window.hpp"
-#include "window/state/editor-state.hpp"
-#include "window/actions/event-routing-window.hpp"
 #include "input-events.hpp"
-#include "window/main-loop.hpp"
-#include "project-creation.hpp"
 #include "interface/settings-fields.hpp"
+#include "project-creation.hpp"
 #include "test-support.hpp"
+#include "window/actions/document-operations-window.hpp"
+#include "window/actions/event-routing-window.hpp"
+#include "window/main-loop.hpp"
+#include "window/state/editor-state.hpp"
 
 namespace zam {
 namespace {
@@ -25,15 +25,14 @@ namespace fs = std::filesystem;
 Bytes undecodableJpeg(int width, int height) {
     const Bytes jpeg = test::encodeJpeg(width, height);
     const std::size_t frame = jpeg.find("\xFF\xC0");
-    const std::size_t length = static_cast<unsigned char>(jpeg[frame + 2]) * 256u + static_cast<unsigned char>(jpeg[frame + 3]);
+    const std::size_t length =
+        static_cast<unsigned char>(jpeg[frame + 2]) * 256u + static_cast<unsigned char>(jpeg[frame + 3]);
     return jpeg.substr(0, frame + 2 + length);
 }
 
 class EditorWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        useDummyVideo();
-    }
+  protected:
+    void SetUp() override { useDummyVideo(); }
 
     void TearDown() override { shutdownEditor(state); }
 
@@ -210,8 +209,8 @@ TEST_F(EditorWindowTest, ModesBrushAndOpacity) {
     routeEvent(state, mouse(InputKind::MouseButtonDown, MouseButton::Left, 200, 20));  // the Rules tab
     EXPECT_EQ(state.core.session.editorMode, EditorMode::Rules);
     EXPECT_FLOAT_EQ(state.core.session.cursor.sidebarScroll, 0);
-    EXPECT_EQ(windowTitle(), "DAR Ozeva Razide - cave.videvodo.json - " + std::string(ruleRowLabel(0)) +
-                                 " - brush 9 px - ready");
+    EXPECT_EQ(windowTitle(),
+              "DAR Ozeva Razide - cave.videvodo.json - " + std::string(ruleRowLabel(0)) + " - brush 9 px - ready");
     routeEvent(state, key(Key::Tab));
     EXPECT_EQ(state.core.session.editorMode, EditorMode::Terrain) << "no GG tab in a normal level";
 

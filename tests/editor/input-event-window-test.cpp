@@ -15,9 +15,7 @@ SDL_Event keyDown(SDL_Scancode scancode, SDL_Keycode symbol, SDL_Keymod modifier
     return event;
 }
 
-Key offset(Key first, int steps) {
-    return static_cast<Key>(static_cast<int>(first) + steps);
-}
+Key offset(Key first, int steps) { return static_cast<Key>(static_cast<int>(first) + steps); }
 
 TEST(InputEventTest, EveryLetterAndDigitIsToldApartByPlaceAndBySymbol) {
     for (int i = 0; i < 26; ++i) {
@@ -46,11 +44,17 @@ TEST(InputEventTest, KeysAndModifiers) {
     const Case cases[] = {
         {"Ctrl+G", keyDown(SDL_SCANCODE_G, SDLK_G, SDL_KMOD_LCTRL), Key::G, Key::G, {.ctrl = true}},
         {"right Ctrl", keyDown(SDL_SCANCODE_S, SDLK_S, SDL_KMOD_RCTRL), Key::S, Key::S, {.ctrl = true}},
-        {"Shift+Ctrl", keyDown(SDL_SCANCODE_Z, SDLK_Z, SDL_Keymod(SDL_KMOD_LCTRL | SDL_KMOD_RSHIFT)), Key::Z, Key::Z,
+        {"Shift+Ctrl",
+         keyDown(SDL_SCANCODE_Z, SDLK_Z, SDL_Keymod(SDL_KMOD_LCTRL | SDL_KMOD_RSHIFT)),
+         Key::Z,
+         Key::Z,
          {.ctrl = true, .shift = true}},
         {"Alt", keyDown(SDL_SCANCODE_S, SDLK_S, SDL_KMOD_RALT), Key::S, Key::S, {.alt = true}},
-        {"Num Lock and Caps Lock are no modifiers", keyDown(SDL_SCANCODE_S, SDLK_S, SDL_Keymod(SDL_KMOD_NUM | SDL_KMOD_CAPS)),
-         Key::S, Key::S, {}},
+        {"Num Lock and Caps Lock are no modifiers",
+         keyDown(SDL_SCANCODE_S, SDLK_S, SDL_Keymod(SDL_KMOD_NUM | SDL_KMOD_CAPS)),
+         Key::S,
+         Key::S,
+         {}},
         {"a layout that puts A where Q is", keyDown(SDL_SCANCODE_Q, SDLK_A), Key::Q, Key::A, {}},
         {"an Up symbol at an unknown place", keyDown(SDL_SCANCODE_UNKNOWN, SDLK_UP), Key::None, Key::Up, {}},
         {"keypad 1 is none of the digits", keyDown(SDL_SCANCODE_KP_1, SDLK_KP_1), Key::None, Key::None, {}},
@@ -95,8 +99,8 @@ TEST(InputEventTest, ButtonsMotionAndText) {
             sdl.button.x = 12.5f;
             sdl.button.y = 40;
             const InputEvent event = describeEvent(sdl);
-            EXPECT_EQ(event.kind, type == SDL_EVENT_MOUSE_BUTTON_DOWN ? InputKind::MouseButtonDown
-                                                                      : InputKind::MouseButtonUp);
+            EXPECT_EQ(event.kind,
+                      type == SDL_EVENT_MOUSE_BUTTON_DOWN ? InputKind::MouseButtonDown : InputKind::MouseButtonUp);
             EXPECT_EQ(event.button, c.button) << int(c.sdlButton);
             EXPECT_EQ(event.x, 12.5f);
             EXPECT_EQ(event.y, 40);
@@ -132,13 +136,20 @@ TEST(InputEventTest, WindowSystemEventsThatNeedANewFrame) {
         bool asks;
     };
     const Case cases[] = {
-        {SDL_EVENT_WINDOW_EXPOSED, true},         {SDL_EVENT_WINDOW_SHOWN, true},
-        {SDL_EVENT_WINDOW_RESIZED, true},         {SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, true},
-        {SDL_EVENT_WINDOW_FOCUS_GAINED, true},    {SDL_EVENT_WINDOW_FOCUS_LOST, true},
-        {SDL_EVENT_WINDOW_RESTORED, true},        {SDL_EVENT_RENDER_TARGETS_RESET, true},
-        {SDL_EVENT_RENDER_DEVICE_RESET, true},    {SDL_EVENT_WINDOW_CLOSE_REQUESTED, false},
-        {SDL_EVENT_QUIT, false},                  {SDL_EVENT_MOUSE_MOTION, false},
-        {SDL_EVENT_KEY_UP, false},                {SDL_EVENT_CLIPBOARD_UPDATE, false},
+        {SDL_EVENT_WINDOW_EXPOSED, true},
+        {SDL_EVENT_WINDOW_SHOWN, true},
+        {SDL_EVENT_WINDOW_RESIZED, true},
+        {SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED, true},
+        {SDL_EVENT_WINDOW_FOCUS_GAINED, true},
+        {SDL_EVENT_WINDOW_FOCUS_LOST, true},
+        {SDL_EVENT_WINDOW_RESTORED, true},
+        {SDL_EVENT_RENDER_TARGETS_RESET, true},
+        {SDL_EVENT_RENDER_DEVICE_RESET, true},
+        {SDL_EVENT_WINDOW_CLOSE_REQUESTED, false},
+        {SDL_EVENT_QUIT, false},
+        {SDL_EVENT_MOUSE_MOTION, false},
+        {SDL_EVENT_KEY_UP, false},
+        {SDL_EVENT_CLIPBOARD_UPDATE, false},
     };
     for (const Case& c : cases) {
         SDL_Event event{};

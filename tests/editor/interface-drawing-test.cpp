@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "test-support.hpp"
 #include "window/state/editor-state.hpp"
 #include "window/state/sprite-textures.hpp"
-#include "test-support.hpp"
 
 namespace zam {
 namespace {
@@ -30,7 +30,7 @@ bool near(const Rgb3& a, const Rgb3& b, int tolerance) {
 
 // Draws into a surface with SDL's software renderer; no window or video driver is involved.
 class InterfaceDrawingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         target = SDL_CreateSurface(outputWidth, outputHeight, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(target, nullptr) << SDL_GetError();
@@ -268,7 +268,7 @@ constexpr auto gateKind = static_cast<std::uint8_t>(PlacementKind::Gate);
 // Basic turrets of 8 x 8 pixels stored as red 176, tinted per team, in frames 0 and 31; the gates
 // two-toned, graphic 58 red and green, graphic 59 blue and green.
 class PlacementDrawingTest : public InterfaceDrawingTest {
-protected:
+  protected:
     void SetUp() override {
         InterfaceDrawingTest::SetUp();
         SpriteArchive archive;
@@ -319,7 +319,9 @@ TEST_F(PlacementDrawingTest, GatesAreRotatedByTheirFacingAndMirroredByTheirGraph
     };
     const Case cases[] = {
         {"facing right", {0, 0, 0, 0, 0}, {{388, 101, red}, {416, 106, green}, {402, 92, background}}},
-        {"facing down: the left end turns to the top", {0, 0, 0, 1, 0}, {{402, 92, red}, {402, 116, green}, {388, 101, background}}},
+        {"facing down: the left end turns to the top",
+         {0, 0, 0, 1, 0},
+         {{402, 92, red}, {402, 116, green}, {388, 101, background}}},
         {"facing left", {0, 0, 0, 2, 0}, {{388, 101, green}, {416, 106, red}}},
         {"facing up", {0, 0, 0, 3, 0}, {{402, 92, green}, {402, 116, red}}},
         {"facing 6 turns twice", {0, 0, 0, 6, 0}, {{388, 101, green}, {416, 106, red}}},
@@ -417,8 +419,9 @@ TEST(StatusBarTextTest, NamesBrushAndModeHint) {
               "BRUSH: 9 PX   |   LEFT: PAINT   RIGHT: PICK   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT");
     core.session.brushSize = 63;
     core.session.editorMode = EditorMode::Objects;
-    EXPECT_EQ(statusBarText(core), "BRUSH: 63 PX   |   LEFT: ADD / SELECT / DRAG   RIGHT: SELECT   |   MIDDLE: PAN   "
-                                   "WHEEL: ZOOM   F: FIT");
+    EXPECT_EQ(statusBarText(core),
+              "BRUSH: 63 PX   |   LEFT: ADD / SELECT / DRAG   RIGHT: SELECT   |   MIDDLE: PAN   "
+              "WHEEL: ZOOM   F: FIT");
     core.session.editorMode = EditorMode::GG;
     EXPECT_NE(statusBarText(core).find("|   CLICK A SIDEBAR ROW   +/-: CHANGE   |"), std::string::npos);
 }

@@ -9,7 +9,7 @@ namespace zam {
 namespace {
 
 class SpriteTexturesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         target = SDL_CreateSurface(64, 64, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(target, nullptr) << SDL_GetError();

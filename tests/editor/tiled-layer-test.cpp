@@ -1,7 +1,7 @@
 // The canvas layers in tiles, drawn with SDL's software renderer into a surface and compared with the
 // one texture per layer they stand in for, on small maps with a small tile size.
-#include "attribute-palette.hpp"
 #include "window/state/tiled-layer.hpp"
+#include "attribute-palette.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +52,13 @@ CompiledLevel blockLevel(int width, int height) {
     CompiledLevel level = test::ggLevel(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            level.attributes[static_cast<std::size_t>(y) * width + x] = static_cast<char>(1 + (x / 4 + 3 * (y / 3)) % 12);
+            level.attributes[static_cast<std::size_t>(y) * width + x] =
+                static_cast<char>(1 + (x / 4 + 3 * (y / 3)) % 12);
     return level;
 }
 
 class TiledLayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         target = SDL_CreateSurface(outputWidth, outputHeight, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(target, nullptr) << SDL_GetError();
@@ -195,7 +196,7 @@ protected:
 
 // Views zoomed in and out, panned by fractions, some with the level across the output's edges.
 const ViewTransform views[] = {
-    {1.0f, 0.0f, 0.0f},     {7.3f, -21.4f, -13.9f},   {0.6f, 33.3f, 7.7f},   {13.0f, -97.5f, -41.25f},
+    {1.0f, 0.0f, 0.0f},     {7.3f, -21.4f, -13.9f},   {0.6f, 33.3f, 7.7f},    {13.0f, -97.5f, -41.25f},
     {2.5f, 120.2f, 250.6f}, {32.0f, -150.0f, -70.0f}, {3.0f, -10.0f, -10.0f}, {1.7f, -400.3f, -100.1f},
 };
 
@@ -303,7 +304,8 @@ TEST_F(TiledLayerTest, OverlayEditsRefreshTheTouchedTilesOnly) {
         SDL_Surface* reference = drawOneTexture(one, area);
         SDL_Surface* tiled = drawTiles(tiles, area);
         for (int y = 0; y < outputHeight; ++y)
-            for (int x = 0; x < outputWidth; ++x) ASSERT_EQ(pixel(tiled, x, y), pixel(reference, x, y)) << x << "," << y;
+            for (int x = 0; x < outputWidth; ++x)
+                ASSERT_EQ(pixel(tiled, x, y), pixel(reference, x, y)) << x << "," << y;
     }
     SDL_DestroyTexture(one);
     destroyTiledLayer(tiles);
@@ -311,8 +313,8 @@ TEST_F(TiledLayerTest, OverlayEditsRefreshTheTouchedTilesOnly) {
 
 TEST_F(TiledLayerTest, TilesFollowTheRenderersTextureLimit) {
     const int side = rendererTileSize(renderer);
-    const int limit = static_cast<int>(SDL_GetNumberProperty(SDL_GetRendererProperties(renderer),
-                                                             SDL_PROP_RENDERER_MAX_TEXTURE_SIZE_NUMBER, 0));
+    const int limit = static_cast<int>(
+        SDL_GetNumberProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_MAX_TEXTURE_SIZE_NUMBER, 0));
     EXPECT_LE(side, preferredTileSize);
     if (limit > 0) {
         EXPECT_LE(side + 2 * tileApron, limit);

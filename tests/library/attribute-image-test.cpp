@@ -124,7 +124,8 @@ TEST(AttributeImageRead, FailureMessages) {
         test::writeFile(dir / "a.tga", test.file);
         EXPECT_EQ(test::errorOf([&] { readAttributeImage(dir / "a.tga"); }), test.message);
     }
-    EXPECT_EQ(test::errorOf([&] { readAttributeImage(dir / "none.tga"); }), "Could not open " + (dir / "none.tga").string());
+    EXPECT_EQ(test::errorOf([&] { readAttributeImage(dir / "none.tga"); }),
+              "Could not open " + (dir / "none.tga").string());
 }
 
 TEST(AttributeImageWrite, ThreeByTwoLevelIsExactlyHeaderAndPixels) {
@@ -176,8 +177,8 @@ TEST(AttributeImageWrite, BigImagesEqualThePlainEncodingByteForByte) {
             placement(PlacementKind::Object, {1, 2, 0, 0, 0}, 0, 0),
         };
         for (std::int32_t y = 0; y < h; ++y)
-            level.placements.push_back(placement(static_cast<PlacementKind>(y % 5), {std::uint8_t(y), 1, 2, 3, 0},
-                                                 (y * 7) % w, y));
+            level.placements.push_back(
+                placement(static_cast<PlacementKind>(y % 5), {std::uint8_t(y), 1, 2, 3, 0}, (y * 7) % w, y));
         const Bytes expected = referenceImage(level);
         EXPECT_TRUE(encodeAttributeImage(level) == expected);
         TempDir dir;
@@ -205,23 +206,41 @@ TEST(PlacementMarker, KnownPaintings) {
         Rgb marker;
         Placement readBack;
     } cases[] = {
-        {"turret", placement(PlacementKind::Turret, {2, 15, 3, 32, 0}), {0xF3, 0x83, 230},
+        {"turret",
+         placement(PlacementKind::Turret, {2, 15, 3, 32, 0}),
+         {0xF3, 0x83, 230},
          placement(PlacementKind::Turret, {2, 15, 3, 32, 0})},
-        {"turret style 9", placement(PlacementKind::Turret, {9, 0, 0, 0, 0}), {0x06, 0, 230},
+        {"turret style 9",
+         placement(PlacementKind::Turret, {9, 0, 0, 0, 0}),
+         {0x06, 0, 230},
          placement(PlacementKind::Turret, {6, 0, 0, 0, 0})},
-        {"turret high bits", placement(PlacementKind::Turret, {0, 0x1F, 0, 0x41, 9}), {0xF0, 0x04, 230},
+        {"turret high bits",
+         placement(PlacementKind::Turret, {0, 0x1F, 0, 0x41, 9}),
+         {0xF0, 0x04, 230},
          placement(PlacementKind::Turret, {0, 15, 0, 1, 0})},
-        {"gate", placement(PlacementKind::Gate, {4, 1, 2, 3, 1}), {0x84, 0x1E, 120},
+        {"gate",
+         placement(PlacementKind::Gate, {4, 1, 2, 3, 1}),
+         {0x84, 0x1E, 120},
          placement(PlacementKind::Gate, {4, 1, 2, 3, 1})},
-        {"teleport", placement(PlacementKind::Teleport, {63, 3, 0, 0, 0}), {0xFF, 0, 190},
+        {"teleport",
+         placement(PlacementKind::Teleport, {63, 3, 0, 0, 0}),
+         {0xFF, 0, 190},
          placement(PlacementKind::Teleport, {63, 3, 0, 0, 0})},
-        {"teleport target", placement(PlacementKind::Teleport, {5, 1, 200, 0, 0}), {0x45, 200, 190},
+        {"teleport target",
+         placement(PlacementKind::Teleport, {5, 1, 200, 0, 0}),
+         {0x45, 200, 190},
          placement(PlacementKind::Teleport, {5, 1, 200, 0, 0})},
-        {"smoke", placement(PlacementKind::Object, {0, 7, 3, 3, 0}), {0, 0x7F, 180},
+        {"smoke",
+         placement(PlacementKind::Object, {0, 7, 3, 3, 0}),
+         {0, 0x7F, 180},
          placement(PlacementKind::Object, {0, 7, 3, 3, 0})},
-        {"flame setting keeps 3 bits", placement(PlacementKind::Object, {1, 200, 0, 0, 0}), {1, 0, 180},
+        {"flame setting keeps 3 bits",
+         placement(PlacementKind::Object, {1, 200, 0, 0, 0}),
+         {1, 0, 180},
          placement(PlacementKind::Object, {1, 0, 0, 0, 0})},
-        {"starting place", placement(PlacementKind::StartingPlace, {3, 9, 9, 9, 9}), {3, 0, 140},
+        {"starting place",
+         placement(PlacementKind::StartingPlace, {3, 9, 9, 9, 9}),
+         {3, 0, 140},
          placement(PlacementKind::StartingPlace, {3, 0, 0, 0, 0})},
     };
     for (const auto& test : cases) {

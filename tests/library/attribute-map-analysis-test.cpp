@@ -90,13 +90,13 @@ TEST(BuildLevel, CellUnderAMarkerIsLandOnlyForSmokeAndFlameGenerators) {
         Placement placement;
     };
     const Case cases[] = {
-        {{0, 0, 180}, 1, {0, 0, 2, {0, 0, 0, 0, 0}}},           // smoke generator
-        {{1, 0, 180}, 1, {0, 0, 2, {1, 0, 0, 0, 0}}},           // flame generator
-        {{2, 0, 180}, 0, {0, 0, 2, {2, 0, 0, 0, 0}}},           // mine
-        {{255, 255, 230}, 0, {0, 0, 0, {6, 15, 3, 63, 0}}},     // turret, direction out of range
-        {{0x84, 0x1E, 120}, 0, {0, 0, 1, {4, 1, 2, 3, 1}}},     // gate
-        {{0xFF, 0, 190}, 0, {0, 0, 4, {63, 3, 0, 0, 0}}},       // teleport
-        {{3, 77, 140}, 0, {0, 0, 3, {3, 0, 0, 0, 0}}},          // starting place, green ignored
+        {{0, 0, 180}, 1, {0, 0, 2, {0, 0, 0, 0, 0}}},        // smoke generator
+        {{1, 0, 180}, 1, {0, 0, 2, {1, 0, 0, 0, 0}}},        // flame generator
+        {{2, 0, 180}, 0, {0, 0, 2, {2, 0, 0, 0, 0}}},        // mine
+        {{255, 255, 230}, 0, {0, 0, 0, {6, 15, 3, 63, 0}}},  // turret, direction out of range
+        {{0x84, 0x1E, 120}, 0, {0, 0, 1, {4, 1, 2, 3, 1}}},  // gate
+        {{0xFF, 0, 190}, 0, {0, 0, 4, {63, 3, 0, 0, 0}}},    // teleport
+        {{3, 77, 140}, 0, {0, 0, 3, {3, 0, 0, 0, 0}}},       // starting place, green ignored
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -289,7 +289,10 @@ std::vector<Rgb> variedPixels(std::size_t count, std::mt19937& random, int marke
     if (withIllegal) {
         Rgb& odd = pixels[random() % count];
         odd = palette[random() % palette.size()].colour;
-        if (odd.blue == 0) odd.green ^= 1; else odd.blue ^= 1;  // no marker blue is odd-one-off a palette blue
+        if (odd.blue == 0)
+            odd.green ^= 1;
+        else
+            odd.blue ^= 1;  // no marker blue is odd-one-off a palette blue
         if (isMarkerBlue(odd.blue) || paletteIndexOf(odd)) odd = {0, 151, 0};
     }
     return pixels;
@@ -387,7 +390,6 @@ TEST(BuildLevel, VariedMapsScanAsAPixelByPixelReadingDoes) {
     }
 }
 
-
 // A map big enough to be scanned in two halves: a stretch of one colour across the middle row,
 // markers on both sides of it, and failures in either half or in both, where the first failure a
 // scan from the top meets decides, the placements of both halves counted together.
@@ -464,10 +466,19 @@ TEST(AnalyseAttributeImage, ReplacesOnlyTheMapOfALevelItIsGivenAgain) {
     CompiledLevel level;
     level.config.maker = "kept";
     level.visualJpeg = "kept";
-    analyseAttributeImage({3, 1, Bytes("\0\0\x8C" "\0\x98\0" "\0\0\x8C", 9)}, level);
+    analyseAttributeImage({3, 1,
+                           Bytes("\0\0\x8C"
+                                 "\0\x98\0"
+                                 "\0\0\x8C",
+                                 9)},
+                          level);
     EXPECT_EQ(level.placements.size(), 2u);
 
-    analyseAttributeImage({1, 2, Bytes("\x4D\x4D\x4D" "\0\0\0", 6)}, level);
+    analyseAttributeImage({1, 2,
+                           Bytes("\x4D\x4D\x4D"
+                                 "\0\0\0",
+                                 6)},
+                          level);
     EXPECT_EQ(level.width, 1);
     EXPECT_EQ(level.height, 2);
     EXPECT_EQ(level.attributes, Bytes({3, 0}));

@@ -3,8 +3,8 @@
 #include <sys/resource.h>
 #endif
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -238,15 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Empty", [] { return Bytes(); }, notLevel},
         FailureCase{"ShortByOne", [] { return smallGg.substr(0, 957); }, notLevel},
         FailureCase{"WrongMagic", [] { return Bytes("ZAM level file v1.3") + smallGg.substr(19); }, notLevel},
-        FailureCase{"WrongEndOfFileMark", [] { return smallGg.substr(0, 21) + "\x1B" + smallGg.substr(22); },
-                    notLevel},
+        FailureCase{"WrongEndOfFileMark", [] { return smallGg.substr(0, 21) + "\x1B" + smallGg.substr(22); }, notLevel},
         FailureCase{"MainOffset959", [] { return withU32(smallGg, 22, 959); }, badOffsets},
         FailureCase{"ParallaxBeforeMain", [] { return withU32(smallGg, 26, 957); }, badOffsets},
         FailureCase{"PlacementsBeforeParallax", [] { return withU32(smallGg, 30, 961); }, badOffsets},
         FailureCase{"CountFieldPastEnd", [] { return withU32(smallGg, 30, 967); }, badOffsets},
         FailureCase{"PlacementOffsetNear4G", [] { return withU32(smallGg, 30, 0xFFFFFFFE); }, badOffsets},
-        FailureCase{"BothOffsetsNear4G",
-                    [] { return withU32(withU32(smallGg, 26, 0xFFFFFFFF), 30, 0xFFFFFFFF); }, badOffsets},
+        FailureCase{"BothOffsetsNear4G", [] { return withU32(withU32(smallGg, 26, 0xFFFFFFFF), 30, 0xFFFFFFFF); },
+                    badOffsets},
         FailureCase{"GgPayloadOfFiveBytes",
                     [] {
                         LevelFile file = ggFile(1, 1, pair(1, 1) + endPair);
@@ -277,8 +276,8 @@ TEST(CompiledLevelFile, SummaryCountsWhatTheFullReadHolds) {
     Bytes runs;
     std::uint64_t cells = 0;
     for (; cells < 300 * 200;) {
-        const unsigned run = std::min<unsigned>(1 + random() % (random() % 3 == 0 ? 1023 : 9),
-                                                static_cast<unsigned>(300 * 200 - cells));
+        const unsigned run =
+            std::min<unsigned>(1 + random() % (random() % 3 == 0 ? 1023 : 9), static_cast<unsigned>(300 * 200 - cells));
         runs += pair(random() % 34, run);
         cells += run;
     }
@@ -396,8 +395,8 @@ TEST(CompiledLevelFile, DecodesLatin1Fields) {
     };
     const Case cases[] = {
         {Bytes("A\xE9\0B", 4), 4, "A\xC3\xA9"},
-        {"abc", 3, "abc"},                      // full field, no terminator
-        {"abcdef", 4, "abcd"},                  // never past the capacity
+        {"abc", 3, "abc"},      // full field, no terminator
+        {"abcdef", 4, "abcd"},  // never past the capacity
         {Bytes(16, '\0'), 16, ""},
         {"\x7F\x80\xFF", 3, "\x7F\xC2\x80\xC3\xBF"},
     };
@@ -432,7 +431,7 @@ TEST(CompiledLevelFile, ProbesJpegFrames) {
 
 TEST(CompiledLevelFile, JpegStartIsTheStartOfImageMarker) {
     const std::pair<Bytes, bool> cases[] = {
-        {"", false}, {"\xFF", false}, {"\xFF\xD8", true}, {"\xFF\xD8\xFF\xE0", true},
+        {"", false},         {"\xFF", false},     {"\xFF\xD8", true}, {"\xFF\xD8\xFF\xE0", true},
         {"\xD8\xFF", false}, {"\xFF\xD9", false}, {"\x89PNG", false},
     };
     for (const auto& [bytes, jpeg] : cases) EXPECT_EQ(hasJpegStart(bytes), jpeg) << testing::PrintToString(bytes);
@@ -450,11 +449,11 @@ TEST(CompiledLevelFile, ProbeFailures) {
         {"\xFF\xD8\xFF", notJpeg},
         {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR", notJpeg},
         {"\xFF\xD9\xFF\xC0\0\0\0", notJpeg},
-        {"\xFF\xD8\xFF\xE0\0", lost},                            // shorter than six bytes
-        {"\xFF\xD8" + frame.substr(0, 12), lost},                // cut inside the frame segment
-        {Bytes("\xFF\xD8\xFF\xE0\x00\x01", 6) + frame, lost},    // segment length below 2
-        {"\xFF\xD8\xFF\xFF\xFF\xFF", lost},                      // fill bytes up to the end
-        {Bytes("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8), lost},    // ends before any frame
+        {"\xFF\xD8\xFF\xE0\0", lost},                          // shorter than six bytes
+        {"\xFF\xD8" + frame.substr(0, 12), lost},              // cut inside the frame segment
+        {Bytes("\xFF\xD8\xFF\xE0\x00\x01", 6) + frame, lost},  // segment length below 2
+        {"\xFF\xD8\xFF\xFF\xFF\xFF", lost},                    // fill bytes up to the end
+        {Bytes("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8), lost},  // ends before any frame
     };
     for (const Case& c : cases)
         EXPECT_EQ(test::errorOf([&] { probeJpegSize(c.jpeg); }), c.message) << testing::PrintToString(c.jpeg);

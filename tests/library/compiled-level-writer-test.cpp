@@ -79,8 +79,7 @@ TEST(CompiledLevelWriter, EncodesRuns) {
         {Bytes("\x21\x21\x00\x21", 4), Bytes("\x86\x00\x01\x00\x85\x00\xFF\xFF", 8)},
         {Bytes(9, '\x02') + Bytes(7, '\x03'), Bytes("\x09\x02\x0F\x01\xFF\xFF", 6)},
     };
-    for (const auto& [cells, section] : cases)
-        EXPECT_EQ(encodeAttributes(cells), section) << cells.size() << " cells";
+    for (const auto& [cells, section] : cases) EXPECT_EQ(encodeAttributes(cells), section) << cells.size() << " cells";
 }
 
 TEST(CompiledLevelWriter, WordScanPiecesAndJoinedCodersAgreeWithCellByCellEncoding) {
@@ -100,8 +99,8 @@ TEST(CompiledLevelWriter, WordScanPiecesAndJoinedCodersAgreeWithCellByCellEncodi
         // Fed in pieces of any size, empty ones included, a stretch running on across pieces.
         const auto feed = [&](AttributeRunCoder& coder, std::string_view part) {
             for (std::size_t at = 0; at < part.size();) {
-                const std::size_t piece = std::min<std::size_t>(random() % 3 == 0 ? random() % 3 : random() % 1500,
-                                                                 part.size() - at);
+                const std::size_t piece =
+                    std::min<std::size_t>(random() % 3 == 0 ? random() % 3 : random() % 1500, part.size() - at);
                 codeCells(coder, part.substr(at, piece));
                 at += piece;
             }
@@ -174,7 +173,9 @@ TEST(CompiledLevelWriter, ConfigFailures) {
         {[](LevelConfig& c) { c.gg.signTexts.resize(17); }, "A level can contain at most 16 sign-text records"},
         {[](LevelConfig& c) { c.maker = Bytes(128, 'm'); }, "Level string exceeds its legacy field capacity"},
         {[](LevelConfig& c) { c.gg.theme = Bytes(128, 't'); }, "Level string exceeds its legacy field capacity"},
-        {[](LevelConfig& c) { c.gg.signTexts = {{"", Bytes(16, 's')}}; },
+        {[](LevelConfig& c) {
+             c.gg.signTexts = {{"", Bytes(16, 's')}};
+         },
          "Level string exceeds its legacy field capacity"},
         {[](LevelConfig& c) { c.email = "\xE2\x82\xAC"; }, "Legacy level strings only support Latin-1"},
     };
@@ -196,7 +197,10 @@ TEST(CompiledLevelWriter, RefusesInvalidLevelsBeforeWriting) {
     };
     const Case cases[] = {
         {[](CompiledLevel& l) { l = CompiledLevel{}; }, "Level dimensions must be non-zero"},
-        {[](CompiledLevel& l) { l.placements = {{-1, 0, 3, {}}}; }, "Placement lies outside the attribute map"},
+        {[](CompiledLevel& l) {
+             l.placements = {{-1, 0, 3, {}}};
+         },
+         "Placement lies outside the attribute map"},
         {[](CompiledLevel& l) { l.attributes.pop_back(); }, "Attribute count does not match level dimensions"},
         {[](CompiledLevel& l) { l.config.maker = Bytes(128, 'm'); }, "Maker exceeds its 127 character limit"},
     };

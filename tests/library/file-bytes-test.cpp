@@ -139,8 +139,8 @@ TEST(FileBytes, ProducedPiecesAreWrittenInOrderToEveryKindOfTarget) {
         writeFileBytes(fifo, piecesOf(test.pieces));
         EXPECT_EQ(reader.finish(), whole);
     }
-    EXPECT_EQ(names(dir.path), (std::vector<std::string>{"big pieces", "fifo", "nothing", "old.bin", "one piece",
-                                                         "several"}));
+    EXPECT_EQ(names(dir.path),
+              (std::vector<std::string>{"big pieces", "fifo", "nothing", "old.bin", "one piece", "several"}));
 #endif
 }
 
@@ -215,7 +215,9 @@ TEST(FileBytes, WriteFailingMidwayKeepsThePreviousFileAndLeavesNoTemporary) {
 #else
     const std::function<void(const fs::path&)> writes[] = {
         [](const fs::path& path) { writeFileBytes(path, std::string(4096, 'n')); },
-        [](const fs::path& path) { writeFileBytes(path, piecesOf({Bytes(600, 'a'), Bytes(600, 'b')})); },
+        [](const fs::path& path) {
+            writeFileBytes(path, piecesOf({Bytes(600, 'a'), Bytes(600, 'b')}));
+        },
     };
     for (const auto& write : writes) {
         test::TempDir dir;
@@ -319,7 +321,8 @@ TEST(FileBytes, ALinkThatLeadsNowhereIsNotReplaced) {
         EXPECT_EQ(test::errorOf([&] { writeFileBytes(dir / name, "x"); }), "Could not create " + (dir / name).string());
         EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
     }
-    EXPECT_EQ(names(dir.path), (std::vector<std::string>{"absent-link.lev", "dangling.lev", "loop-a.lev", "loop-b.lev"}));
+    EXPECT_EQ(names(dir.path),
+              (std::vector<std::string>{"absent-link.lev", "dangling.lev", "loop-a.lev", "loop-b.lev"}));
 #endif
 }
 

@@ -39,7 +39,8 @@ TEST(FilePieces, FailuresNameThePathAsAWholeFileReadDoes) {
     TempDir dir;
     test::writeFile(dir / "f.bin", "short");
     std::filesystem::create_directory(dir / "d");
-    EXPECT_EQ(test::errorOf([&] { openFilePieces(dir / "none.bin"); }), "Could not open " + (dir / "none.bin").string());
+    EXPECT_EQ(test::errorOf([&] { openFilePieces(dir / "none.bin"); }),
+              "Could not open " + (dir / "none.bin").string());
     EXPECT_EQ(test::errorOf([&] { openFilePieces(dir / "d"); }), "Could not open " + (dir / "d").string());
 
     const auto file = openFilePieces(dir / "f.bin");

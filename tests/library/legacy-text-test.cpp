@@ -24,18 +24,18 @@ TEST(LegacyText, ConvertsTwoByteFormsToLatin1) {
     };
     const Case cases[] = {
         {"", ""},
-        {Bytes("a\0b", 3), Bytes("a\0b", 3)},      // zero bytes are copied like any ASCII
+        {Bytes("a\0b", 3), Bytes("a\0b", 3)},  // zero bytes are copied like any ASCII
         {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
         {"\xC2\x80\xC3\xBF", "\x80\xFF"},
         {"\xC0\x80\xC1\xBF", Bytes("\x00\x7F", 2)},  // overlong forms give the ASCII range
-        {"\xC3(", "\xE8"},                          // the second byte's marker bits are not examined
+        {"\xC3(", "\xE8"},                           // the second byte's marker bits are not examined
     };
     for (const auto& [utf8, latin1] : cases) EXPECT_EQ(toLatin1(utf8), latin1) << testing::PrintToString(utf8);
 }
 
 TEST(LegacyText, RefusesEverythingOutsideLatin1) {
-    for (const Bytes utf8 : {"\xE2\x82\xAC", "ab\xC3", "\x80", "\xBF", "\xF0\x9F\x98\x80", "\xC4\x80", "\xDF\xBF",
-                             "\xFF"}) {
+    for (const Bytes utf8 :
+         {"\xE2\x82\xAC", "ab\xC3", "\x80", "\xBF", "\xF0\x9F\x98\x80", "\xC4\x80", "\xDF\xBF", "\xFF"}) {
         try {
             toLatin1(utf8);
             ADD_FAILURE() << "accepted " << testing::PrintToString(utf8);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "attribute-image.hpp"
 #include "attribute-map-analysis.hpp"
 #include "compiled-level-writer.hpp"
-#include "attribute-image.hpp"
 #include "level-picture.hpp"
 #include "path-text.hpp"
 #include "placement-slots.hpp"
@@ -26,8 +26,7 @@ Pixel pixelAt(const LevelPicture& picture, std::uint32_t x, std::uint32_t y) {
 }
 
 void expectNear(const Pixel& actual, const Pixel& expected, int tolerance, const std::string& where) {
-    for (std::size_t c = 0; c < 3; ++c)
-        EXPECT_NEAR(actual[c], expected[c], tolerance) << where << " channel " << c;
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << where << " channel " << c;
 }
 
 // A JPEG whose 8 x 8 blocks are each one colour, so that it decodes to those colours within a step.
@@ -169,14 +168,17 @@ TEST(LevelPicture, SizesRoundAndWidthSetsTheScale) {
         std::uint32_t width;
         std::uint32_t expectedWidth;
         std::uint32_t expectedHeight;
-    } cases[] = {{1.0, 0, 16, 16}, {0.01, 0, 1, 1}, {0.6, 0, 10, 10}, {16.0, 0, 256, 256}, {1.0, 5, 5, 5}, {1.0, 256, 256, 256}};
+    } cases[] = {{1.0, 0, 16, 16},    {0.01, 0, 1, 1}, {0.6, 0, 10, 10},
+                 {16.0, 0, 256, 256}, {1.0, 5, 5, 5},  {1.0, 256, 256, 256}};
     for (const auto& c : cases) {
         const LevelPicture picture = drawLevelPicture(lev, {c.scale, c.width, {}, initialOverlayOpacity});
         EXPECT_EQ(picture.width, c.expectedWidth) << c.scale << " " << c.width;
         EXPECT_EQ(picture.height, c.expectedHeight) << c.scale << " " << c.width;
         EXPECT_EQ(picture.pixels.size(), std::size_t{c.expectedWidth} * c.expectedHeight * 4);
     }
-    EXPECT_EQ(test::errorOf([&] { drawLevelPicture(lev, {1.0, 257, {}, initialOverlayOpacity}); }),
+    EXPECT_EQ(test::errorOf([&] {
+                  drawLevelPicture(lev, {1.0, 257, {}, initialOverlayOpacity});
+              }),
               "Picture width 257 is more than 16 times the level's width 16");
 }
 
@@ -208,7 +210,8 @@ TEST(LevelPicture, GgLevelShowsTheBackgroundUnderItsOverlay) {
 SpriteArchive ownSprites() {
     Bytes archive;
     Bytes gate;
-    for (int i = 1; i <= 8; ++i) gate += {static_cast<char>(10 * i), static_cast<char>(20 * i), static_cast<char>(30 * i)};
+    for (int i = 1; i <= 8; ++i)
+        gate += {static_cast<char>(10 * i), static_cast<char>(20 * i), static_cast<char>(30 * i)};
     appendGraphicEntry(archive, 0, unmirroredGateGraphic, 4, 2, gate);
     Bytes turret;
     for (int i = 0; i < 36; ++i) turret += {'\0', '\0', static_cast<char>(176)};
@@ -261,7 +264,8 @@ TEST(LevelPicture, FailuresAreTheLibrarysAndWriteNothing) {
     ASSERT_NE(scan, std::string::npos);
     lev.replace(scan, 2, "\xFF\xC9");  // the scan becomes an arithmetic frame header
     test::writeFile(fixture.dir / "undecodable.lev", lev);
-    EXPECT_EQ(test::errorOf([&] { drawLevelPicture(fixture.dir / "undecodable.lev", {}); }), "Could not decode visual JPEG");
+    EXPECT_EQ(test::errorOf([&] { drawLevelPicture(fixture.dir / "undecodable.lev", {}); }),
+              "Could not decode visual JPEG");
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 
@@ -276,7 +280,8 @@ TEST(LevelPicture, WritesAnRgbPngOfThePicture) {
     ASSERT_EQ(png.height, picture.height);
     for (std::size_t i = 0, p = 0; i < png.rgb.size(); i += 3, p += 4)
         ASSERT_EQ(png.rgb.substr(i, 3), std::string(reinterpret_cast<const char*>(picture.pixels.data() + p), 3)) << i;
-    EXPECT_EQ(test::errorOf([&] { writeLevelPicture(picture, fixture.dir.path); }), "Could not create " + pathText(fixture.dir.path));
+    EXPECT_EQ(test::errorOf([&] { writeLevelPicture(picture, fixture.dir.path); }),
+              "Could not create " + pathText(fixture.dir.path));
 }
 
 }  // namespace

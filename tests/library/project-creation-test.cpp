@@ -19,8 +19,8 @@ namespace zam {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
 using test::errorOf;
+using test::TempDir;
 
 // Every path under `root`, relative and sorted, so "nothing was written" is one comparison.
 std::vector<std::string> listing(const fs::path& root) {
@@ -52,12 +52,12 @@ CompiledLevel paintedLevel() {
     level.parallaxJpeg = test::jpegHeaderOnly(3, 2);
     level.attributes = Bytes{1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 30, 31, 32, 33, 0, 1};
     level.placements = {
-        {1, 0, 3, {2, 0, 0, 0, 0}},     // starting place
-        {4, 1, 4, {0, 1, 5, 0, 0}},     // teleport 1 -> 6
-        {0, 2, 2, {0, 7, 3, 3, 0}},     // smoke generator
-        {5, 2, 4, {5, 2, 0, 0, 0}},     // teleport 6 -> 1
-        {2, 3, 0, {2, 15, 3, 32, 0}},   // turret
-        {3, 3, 1, {4, 1, 2, 3, 1}},     // gate
+        {1, 0, 3, {2, 0, 0, 0, 0}},    // starting place
+        {4, 1, 4, {0, 1, 5, 0, 0}},    // teleport 1 -> 6
+        {0, 2, 2, {0, 7, 3, 3, 0}},    // smoke generator
+        {5, 2, 4, {5, 2, 0, 0, 0}},    // teleport 6 -> 1
+        {2, 3, 0, {2, 15, 3, 32, 0}},  // turret
+        {3, 3, 1, {4, 1, 2, 3, 1}},    // gate
     };
     for (const Placement& p : level.placements)
         level.attributes[static_cast<std::size_t>(p.y * level.width + p.x)] = p.kind == 2 && p.values[0] <= 1 ? 1 : 0;
@@ -66,9 +66,12 @@ CompiledLevel paintedLevel() {
 
 TEST(AssetBaseName, DropsTheProjectEndingOrElseTheLastExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"levels/castle.videvodo.json", "castle"}, {"castle.json", "castle"},
-        {"castle", "castle"},                      {"castle.VIDEVODO.JSON", "castle.VIDEVODO"},
-        {"a.b.videvodo.json", "a.b"},              {"/x/y/harbour.videvodo.json.bak", "harbour.videvodo.json"},
+        {"levels/castle.videvodo.json", "castle"},
+        {"castle.json", "castle"},
+        {"castle", "castle"},
+        {"castle.VIDEVODO.JSON", "castle.VIDEVODO"},
+        {"a.b.videvodo.json", "a.b"},
+        {"/x/y/harbour.videvodo.json.bak", "harbour.videvodo.json"},
     };
     for (const auto& [path, base] : cases) EXPECT_EQ(assetBaseName(path), base) << path;
 }
@@ -97,9 +100,9 @@ TEST(CreateNormalProject, WritesABlankAttributeImageOfTheVisualsSize) {
     const LevelProject loaded = loadProject(project.projectPath);
     EXPECT_EQ(loaded.config, project.config);
     EXPECT_EQ(loaded.visualPath.lexically_normal(), project.visualPath);
-    EXPECT_EQ(listing(dir.path), (std::vector<std::string>{"art", "art/castle.jpg", "levels",
-                                                           "levels/castle-attributes.tga",
-                                                           "levels/castle.videvodo.json"}));
+    EXPECT_EQ(listing(dir.path),
+              (std::vector<std::string>{"art", "art/castle.jpg", "levels", "levels/castle-attributes.tga",
+                                        "levels/castle.videvodo.json"}));
 }
 
 TEST(CreateNormalProject, ParallaxTurnsTheRuleOn) {
@@ -232,7 +235,8 @@ TEST(ProjectCreation, TextThatIsNotUtf8StopsItBeforeAnythingIsWritten) {
 #ifndef _WIN32
         {"new", [&] { createNormalProject(dir / "out/caf\xE9.videvodo.json", dir / "v.jpg", {}); },
          refused + "caf\xE9-attributes.tga"},
-        {"new with parallax", [&] { createNormalProject(dir / "out/a.videvodo.json", dir / "v.jpg", dir / "p\xFF.jpg"); },
+        {"new with parallax",
+         [&] { createNormalProject(dir / "out/a.videvodo.json", dir / "v.jpg", dir / "p\xFF.jpg"); },
          refused + "../p\xFF.jpg"},
 #endif
         {"new-gg", [&] { createGgProject(dir / "out/gg.videvodo.json", 4, 4, "caf\xE9"); }, refused + "caf\xE9"},
@@ -336,8 +340,8 @@ TEST(ImportLevel, RefusesEveryFileItWouldOverwrite) {
         const auto before = listing(dir.path);
 
         const std::string error = errorOf([&] { importLevel(dir / "castle.lev", dir / "castle.videvodo.json"); });
-        const std::string prefix =
-            std::string(name) == "castle.videvodo.json" ? "Project already exists: " : "Imported asset already exists: ";
+        const std::string prefix = std::string(name) == "castle.videvodo.json" ? "Project already exists: "
+                                                                               : "Imported asset already exists: ";
         EXPECT_EQ(error, prefix + (dir / name).string());
         EXPECT_EQ(listing(dir.path), before) << name;
     }
@@ -382,7 +386,7 @@ TEST(ImportLevel, LosesWhatTheAttributeImageCannotHold) {
     level.placements = {
         {5, 3, 2, {4, 203, 0, 0, 0}},  // water creator: its setting keeps only the low 3 bits
         {0, 0, 3, {1, 0, 0, 0, 0}},
-        {1, 0, 3, {2, 0, 0, 0, 0}},    // moved onto (0, 0) below, where it is the later of two
+        {1, 0, 3, {2, 0, 0, 0, 0}},  // moved onto (0, 0) below, where it is the later of two
     };
     // The writer refuses overlapping placements, so the overlap is made in the file itself.
     Bytes bytes = encodeLevel(level);

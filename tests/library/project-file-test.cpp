@@ -4,8 +4,8 @@
 #endif
 
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "project-file.hpp"
@@ -198,8 +198,8 @@ TEST(ProjectLoad, AssetPathsResolveAgainstTheProjectDirectory) {
 #else
     const std::string absolute = "/abs/olute/a.tga";
 #endif
-    const LevelProject project = loadText(dir, R"("assets": {"visual": "art/level.jpg", "attributes": ")" + absolute +
-                                                   R"(", "parallax": "../q/b.jpg"})");
+    const LevelProject project = loadText(
+        dir, R"("assets": {"visual": "art/level.jpg", "attributes": ")" + absolute + R"(", "parallax": "../q/b.jpg"})");
     EXPECT_EQ(project.visualPath, dir / "p/art/level.jpg");
     EXPECT_EQ(project.attributesPath, fs::path(absolute));
     EXPECT_EQ(project.parallaxPath, dir / "p/../q/b.jpg") << "not normalised further";
@@ -326,7 +326,9 @@ TEST(ProjectSave, AssetStringsAreRelativeToTheTargetDirectory) {
     LevelProject project;
     project.visualPath = "/data/p/art/level.jpg";
     project.attributesPath = "/data/p/x-attributes.tga";
-    const auto assets = [&](const fs::path& target) { return nlohmann::json::parse(projectJson(project, target))["assets"]; };
+    const auto assets = [&](const fs::path& target) {
+        return nlohmann::json::parse(projectJson(project, target))["assets"];
+    };
     EXPECT_EQ(assets("/data/p/x.videvodo.json")["visual"], "art/level.jpg");
     EXPECT_EQ(assets("/data/p/x.videvodo.json")["attributes"], "x-attributes.tga");
     EXPECT_EQ(assets("/data/q/x.videvodo.json")["visual"], "../p/art/level.jpg");
@@ -396,10 +398,16 @@ TEST(ProjectSave, TextThatIsNotUtf8IsRefusedBeforeAnythingIsWritten) {
         {"caf\xE9-attributes.tga", [&](LevelProject& p) { p.attributesPath = dir / "caf\xE9-attributes.tga"; }},
 #endif
         {"Bj\xF6rk", [](LevelProject& p) { p.config.maker = "Bj\xF6rk"; }},
-        {"\xC0\xAF", [](LevelProject& p) { p.config.email = "\xC0\xAF"; }},            // overlong slash
+        {"\xC0\xAF", [](LevelProject& p) { p.config.email = "\xC0\xAF"; }},             // overlong slash
         {"\xED\xA0\x80", [](LevelProject& p) { p.config.gg.theme = "\xED\xA0\x80"; }},  // surrogate
-        {"\xF4\x90\x80\x80", [](LevelProject& p) { p.config.gg.signTexts = {{"ok", "\xF4\x90\x80\x80"}}; }},
-        {"cut \xE2\x82", [](LevelProject& p) { p.config.gg.signTexts = {{"cut \xE2\x82", ""}}; }},
+        {"\xF4\x90\x80\x80",
+         [](LevelProject& p) {
+             p.config.gg.signTexts = {{"ok", "\xF4\x90\x80\x80"}};
+         }},
+        {"cut \xE2\x82",
+         [](LevelProject& p) {
+             p.config.gg.signTexts = {{"cut \xE2\x82", ""}};
+         }},
     };
     for (const auto& [text, spoil] : cases) {
         LevelProject project;

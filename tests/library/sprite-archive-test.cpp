@@ -17,12 +17,12 @@ constexpr std::uint8_t turretType = 9;
 // Pixels (blue, green, red) of a w x h graphic, each byte a function of its position and a seed.
 Bytes pattern(int width, int height, int seed) {
     Bytes bgr(static_cast<std::size_t>(width * height * 3), '\0');
-    for (std::size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<char>((i * 37 + static_cast<std::size_t>(seed) * 101) % 256);
+    for (std::size_t i = 0; i < bgr.size(); ++i)
+        bgr[i] = static_cast<char>((i * 37 + static_cast<std::size_t>(seed) * 101) % 256);
     return bgr;
 }
 
-Bytes entry(std::uint8_t type, std::uint16_t graphic, std::uint16_t width, std::uint16_t height,
-            const Bytes& bgr) {
+Bytes entry(std::uint8_t type, std::uint16_t graphic, std::uint16_t width, std::uint16_t height, const Bytes& bgr) {
     Bytes bytes;
     appendGraphicEntry(bytes, type, graphic, width, height, bgr);
     return bytes;
@@ -109,8 +109,7 @@ TEST(TurretTint, WorkedExamples) {
         std::array<std::uint8_t, 4> rgba;
     };
     for (const Case& c : {
-             Case{{0, 0, 176}, 13500, 2, {192, 56, 56, 255}},
-             Case{{0, 0, 176}, 13531, 0, {40, 136, 168, 255}},
+             Case{{0, 0, 176}, 13500, 2, {192, 56, 56, 255}}, Case{{0, 0, 176}, 13531, 0, {40, 136, 168, 255}},
              Case{{0, 0, 176}, 13500, 9, {240, 240, 120, 255}},  // teams above 4 take team 4's colour
              Case{{5, 6, 7}, 13500, 1, {0, 0, 0, 0}},            // below 8 in every channel
              Case{{8, 0, 0}, 13500, 1, {0, 0, 0, 0}},            // tinted too dark
@@ -141,9 +140,9 @@ TEST(TurretTint, EveryQuantisedColourMatchesTheReferenceForEveryStyleAndTeam) {
             const ReferenceTint reference = referenceTint(style, team);
             int mismatches = 0;
             for (std::size_t i = 0; i < bgr.size() / 3 && mismatches < 5; ++i) {
-                const auto expected = reference(static_cast<std::uint8_t>(bgr[3 * i]),
-                                                static_cast<std::uint8_t>(bgr[3 * i + 1]),
-                                                static_cast<std::uint8_t>(bgr[3 * i + 2]));
+                const auto expected =
+                    reference(static_cast<std::uint8_t>(bgr[3 * i]), static_cast<std::uint8_t>(bgr[3 * i + 1]),
+                              static_cast<std::uint8_t>(bgr[3 * i + 2]));
                 if (texel(tinted, i) != expected) {
                     ++mismatches;
                     ADD_FAILURE() << "style " << style << " team " << team << " pixel " << i;
@@ -168,9 +167,9 @@ TEST(SpriteArchive, TurretRangesAndLookups) {
         std::array<std::uint8_t, 5> values;
         TurretSpriteKey key;
     };
-    for (const Key& k : {Key{{0, 0, 0, 0, 0}, {0, 0, 0}}, Key{{3, 5, 2, 1, 0}, {3, 2, 0}},
-                         Key{{6, 0, 3, 32, 0}, {6, 3, 31}}, Key{{9, 0, 7, 33, 0}, {6, 3, 31}},
-                         Key{{1, 0, 1, 17, 0}, {1, 1, 16}}}) {
+    for (const Key& k :
+         {Key{{0, 0, 0, 0, 0}, {0, 0, 0}}, Key{{3, 5, 2, 1, 0}, {3, 2, 0}}, Key{{6, 0, 3, 32, 0}, {6, 3, 31}},
+          Key{{9, 0, 7, 33, 0}, {6, 3, 31}}, Key{{1, 0, 1, 17, 0}, {1, 1, 16}}}) {
         EXPECT_EQ(turretSpriteKey(Placement{0, 0, 0, k.values}), k.key) << int{k.values[3]};
     }
 
@@ -217,14 +216,16 @@ TEST(SpriteArchive, ACompleteArchiveKeepsGatesAndTurretFramesAndIgnoresTheRest) 
 TEST(SpriteArchive, PlainPixelsAreCopiedWithPureBlackTransparent) {
     const Bytes bgr{'\x00', '\x00', '\x00', '\x01', '\x00', '\x00', '\x10', '\x20', '\x30', '\xFF', '\xFF', '\xFF'};
     const PixelBlock block = convertPlainPixels(bgr, 2, 2);
-    EXPECT_EQ(block.rgba, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 1, 255, 0x30, 0x20, 0x10, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(block.rgba,
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 1, 255, 0x30, 0x20, 0x10, 255, 255, 255, 255, 255}));
 }
 
 TEST(SpriteArchive, ALaterEntryReplacesAnEarlierOne) {
     const Bytes first = pattern(2, 2, 1);
     const Bytes second = pattern(3, 1, 2);
-    const SpriteArchive sprites = readSpriteArchive(entry(0, 58, 2, 2, first) + entry(turretType, 11007, 2, 2, first) +
-                                                    entry(1, 58, 3, 1, second) + entry(turretType, 11007, 3, 1, second));
+    const SpriteArchive sprites =
+        readSpriteArchive(entry(0, 58, 2, 2, first) + entry(turretType, 11007, 2, 2, first) +
+                          entry(1, 58, 3, 1, second) + entry(turretType, 11007, 3, 1, second));
     EXPECT_EQ(sprites.gates[0], convertPlainPixels(second, 3, 1));
     EXPECT_EQ(sprites.turrets[3][1][7], tintTurretGraphic(second, 3, 1, 11007, 1));
     EXPECT_EQ(loadedTurretSlots(sprites), 4);

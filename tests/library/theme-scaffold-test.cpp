@@ -12,8 +12,8 @@ namespace zam {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
 using test::errorOf;
+using test::TempDir;
 
 TEST(ThemeScaffold, InfoFileHoldsTheTemplateWithBareLineFeeds) {
     TempDir dir;
@@ -73,8 +73,7 @@ TEST(ThemeScaffold, CreatesAMissingThemesDirectoryButReportsAFailedExistenceTest
     createThemeScaffold(dir / "new/ggstuff", "winter");
     EXPECT_TRUE(fs::is_regular_file(dir / "new/ggstuff/winter/info.txt"));
 
-    const std::string error =
-        errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b')); });
+    const std::string error = errorOf([&] { createThemeScaffold(dir.path, std::string(300, 'b')); });
     EXPECT_TRUE(error.starts_with("filesystem error: exists: ")) << error;
 #endif
 }
@@ -85,8 +84,7 @@ TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
     GTEST_SKIP() << "Windows has no file size limit";
 #else
     TempDir dir;
-    const std::string error =
-        test::errorUnderFileSizeLimit(100, [&] { createThemeScaffold(dir.path, "winter"); });
+    const std::string error = test::errorUnderFileSizeLimit(100, [&] { createThemeScaffold(dir.path, "winter"); });
 
     EXPECT_EQ(error, "Could not create theme info.txt");
     EXPECT_TRUE(fs::is_directory(dir / "winter"));

@@ -48,21 +48,27 @@ TEST(ValidateConfig, ReportsTextRangeAndSignFindings) {
     const std::vector<ConfigCase> cases = {
         {"defaults", [](LevelConfig&) {}, {}},
         {"maker of 127 characters", [](LevelConfig& c) { c.maker = std::string(127, 'm'); }, {}},
-        {"maker of 128 characters", [](LevelConfig& c) { c.maker = std::string(128, 'm'); },
+        {"maker of 128 characters",
+         [](LevelConfig& c) { c.maker = std::string(128, 'm'); },
          {"Maker exceeds its 127 character limit"}},
         {"maker of 127 characters with an e acute",
-         [](LevelConfig& c) { c.maker = std::string(126, 'm') + eAcute; }, {}},
+         [](LevelConfig& c) { c.maker = std::string(126, 'm') + eAcute; },
+         {}},
         {"127 e acutes are 254 UTF-8 bytes but fit", [](LevelConfig& c) { c.maker = repeat(eAcute, 127); }, {}},
-        {"maker with the euro sign", [](LevelConfig& c) { c.maker = "5 " + euro; },
+        {"maker with the euro sign",
+         [](LevelConfig& c) { c.maker = "5 " + euro; },
          {"Maker: Legacy level strings only support Latin-1"}},
-        {"email with the euro sign", [](LevelConfig& c) { c.email = euro; },
+        {"email with the euro sign",
+         [](LevelConfig& c) { c.email = euro; },
          {"Email: Legacy level strings only support Latin-1"}},
-        {"theme checked also in normal levels", [](LevelConfig& c) { c.gg.theme = std::string(200, 't'); },
+        {"theme checked also in normal levels",
+         [](LevelConfig& c) { c.gg.theme = std::string(200, 't'); },
          {"GG theme exceeds its 127 character limit"}},
         {"civilians and bombing both above 100, reported once",
          [](LevelConfig& c) { c.rules.civilians = c.rules.bombing = 101; },
          {"Civilians and bombing must be between 0 and 100"}},
-        {"bombing alone above 100", [](LevelConfig& c) { c.rules.bombing = 255; },
+        {"bombing alone above 100",
+         [](LevelConfig& c) { c.rules.bombing = 255; },
          {"Civilians and bombing must be between 0 and 100"}},
         {"percentages and densities of exactly 100",
          [](LevelConfig& c) {
@@ -70,18 +76,31 @@ TEST(ValidateConfig, ReportsTextRangeAndSignFindings) {
              c.gg.repairDensity = c.gg.stuffDensity = c.gg.signDensity = 100;
          },
          {}},
-        {"stuff density 150 in a normal level", [](LevelConfig& c) { c.gg.stuffDensity = 150; },
+        {"stuff density 150 in a normal level",
+         [](LevelConfig& c) { c.gg.stuffDensity = 150; },
          {"GG densities must be between 0 and 100"}},
         {"all densities above 100, reported once",
          [](LevelConfig& c) { c.gg.repairDensity = c.gg.stuffDensity = c.gg.signDensity = 101; },
          {"GG densities must be between 0 and 100"}},
-        {"sign line of 15 characters", [](LevelConfig& c) { c.gg.signTexts = {{std::string(15, 's'), ""}}; }, {}},
-        {"sign line of 16 characters", [](LevelConfig& c) { c.gg.signTexts = {{std::string(16, 's'), ""}}; },
+        {"sign line of 15 characters",
+         [](LevelConfig& c) {
+             c.gg.signTexts = {{std::string(15, 's'), ""}};
+         },
+         {}},
+        {"sign line of 16 characters",
+         [](LevelConfig& c) {
+             c.gg.signTexts = {{std::string(16, 's'), ""}};
+         },
          {"Sign 1 first line exceeds its 15 character limit"}},
         {"third sign's second line",
-         [](LevelConfig& c) { c.gg.signTexts = {{}, {}, {"ok", std::string(16, 's')}}; },
+         [](LevelConfig& c) {
+             c.gg.signTexts = {{}, {}, {"ok", std::string(16, 's')}};
+         },
          {"Sign 3 second line exceeds its 15 character limit"}},
-        {"sign line that is not Latin-1", [](LevelConfig& c) { c.gg.signTexts = {{"a", euro}}; },
+        {"sign line that is not Latin-1",
+         [](LevelConfig& c) {
+             c.gg.signTexts = {{"a", euro}};
+         },
          {"Sign 1 second line: Legacy level strings only support Latin-1"}},
         {"17 sign records, the lines of all 17 checked",
          [](LevelConfig& c) {
@@ -89,7 +108,11 @@ TEST(ValidateConfig, ReportsTextRangeAndSignFindings) {
              c.gg.signTexts[16].first = std::string(16, 'x');
          },
          {"A level can contain at most 16 sign-text records", "Sign 17 first line exceeds its 15 character limit"}},
-        {"16 sign records", [](LevelConfig& c) { c.gg.signTexts.assign(16, SignText{"a", "b"}); }, {}},
+        {"16 sign records",
+         [](LevelConfig& c) {
+             c.gg.signTexts.assign(16, SignText{"a", "b"});
+         },
+         {}},
         {"every check in order",
          [](LevelConfig& c) {
              c.maker = euro;
@@ -100,9 +123,11 @@ TEST(ValidateConfig, ReportsTextRangeAndSignFindings) {
              c.gg.signTexts.assign(17, SignText{std::string(16, 'a'), std::string(16, 'b')});
          },
          [] {
-             Messages m = {"Maker: Legacy level strings only support Latin-1", "Email exceeds its 127 character limit",
+             Messages m = {"Maker: Legacy level strings only support Latin-1",
+                           "Email exceeds its 127 character limit",
                            "GG theme: Legacy level strings only support Latin-1",
-                           "Civilians and bombing must be between 0 and 100", "GG densities must be between 0 and 100",
+                           "Civilians and bombing must be between 0 and 100",
+                           "GG densities must be between 0 and 100",
                            "A level can contain at most 16 sign-text records"};
              for (int n = 1; n <= 17; ++n) {
                  m.push_back("Sign " + std::to_string(n) + " first line exceeds its 15 character limit");
@@ -129,10 +154,12 @@ struct LevelCase {
 TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
     const std::vector<LevelCase> cases = {
         {"clean", [](CompiledLevel&) {}, {}},
-        {"zero width", [](CompiledLevel& l) { l.width = 0; },
+        {"zero width",
+         [](CompiledLevel& l) { l.width = 0; },
          {"Level dimensions must be non-zero", "Attribute count does not match level dimensions",
           "Placement lies outside the attribute map"}},
-        {"one attribute short", [](CompiledLevel& l) { l.attributes.pop_back(); },
+        {"one attribute short",
+         [](CompiledLevel& l) { l.attributes.pop_back(); },
          {"Attribute count does not match level dimensions"}},
         {"1025 placements",
          [](CompiledLevel& l) {
@@ -148,7 +175,8 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
              for (int i = 1; i < 1024; ++i) l.placements.push_back(place(PlacementKind::StartingPlace, i % 64, i / 64));
          },
          {}},
-        {"normal level without visual", [](CompiledLevel& l) { l.config.mode = LevelMode::Normal; },
+        {"normal level without visual",
+         [](CompiledLevel& l) { l.config.mode = LevelMode::Normal; },
          {"Normal level is missing its visual JPEG payload"}},
         {"normal level with parallax rule and payload",
          [](CompiledLevel& l) {
@@ -158,7 +186,8 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
              l.parallaxJpeg = "p";
          },
          {}},
-        {"parallax payload without the rule", [](CompiledLevel& l) { l.parallaxJpeg = "p"; },
+        {"parallax payload without the rule",
+         [](CompiledLevel& l) { l.parallaxJpeg = "p"; },
          {"Parallax config and payload disagree"}},
         {"GG level with parallax rule and payload",
          [](CompiledLevel& l) {
@@ -166,7 +195,8 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
              l.parallaxJpeg = "p";
          },
          {"Custom parallax in GG levels is intentionally unsupported"}},
-        {"GG level with parallax rule and no payload", [](CompiledLevel& l) { l.config.rules.parallax = true; },
+        {"GG level with parallax rule and no payload",
+         [](CompiledLevel& l) { l.config.rules.parallax = true; },
          {"Parallax config and payload disagree", "Custom parallax in GG levels is intentionally unsupported"}},
         {"placement at x = width, with a bad kind",
          [](CompiledLevel& l) {
@@ -224,9 +254,14 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
          },
          Messages(6, "Object placement has an out-of-range type-specific value")},
         {"starting place team 4",
-         [](CompiledLevel& l) { l.placements.push_back(place(PlacementKind::StartingPlace, 1, 0, {4, 0, 0, 0, 0})); },
+         [](CompiledLevel& l) {
+             l.placements.push_back(place(PlacementKind::StartingPlace, 1, 0, {4, 0, 0, 0, 0}));
+         },
          {"Starting place has an invalid team"}},
-        {"unknown kind", [](CompiledLevel& l) { l.placements.push_back({1, 0, 5, {}}); },
+        {"unknown kind",
+         [](CompiledLevel& l) {
+             l.placements.push_back({1, 0, 5, {}});
+         },
          {"Placement has an unknown runtime type"}},
         {"nine linked gates",
          [](CompiledLevel& l) {
@@ -259,9 +294,12 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
          },
          {"Teleport number 1 is used more than once"}},
         {"teleport targeting a missing number",
-         [](CompiledLevel& l) { l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {2, 0, 8, 0, 0})); },
+         [](CompiledLevel& l) {
+             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {2, 0, 8, 0, 0}));
+         },
          {"Teleport 3 targets missing teleport 9"}},
-        {"teleport targeting itself", [](CompiledLevel& l) {
+        {"teleport targeting itself",
+         [](CompiledLevel& l) {
              l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {63, 3, 63, 0, 0}));
          },
          {}},
@@ -346,13 +384,17 @@ TEST(ValidateAssets, ChecksFilesParallaxAndThenTheConfig) {
     };
     const std::vector<Case> cases = {
         {"complete normal project", [](LevelProject&) {}, {}},
-        {"attribute path names a directory", [&](LevelProject& p) { p.attributesPath = directory; },
+        {"attribute path names a directory",
+         [&](LevelProject& p) { p.attributesPath = directory; },
          {{Severity::Error, "Attribute TGA does not exist: " + directory.string()}}},
-        {"empty attribute path", [](LevelProject& p) { p.attributesPath.clear(); },
+        {"empty attribute path",
+         [](LevelProject& p) { p.attributesPath.clear(); },
          {{Severity::Error, "Attribute TGA does not exist: "}}},
-        {"missing visual", [&](LevelProject& p) { p.visualPath = missing; },
+        {"missing visual",
+         [&](LevelProject& p) { p.visualPath = missing; },
          {{Severity::Error, "Visual JPEG does not exist: " + missing.string()}}},
-        {"empty visual in a normal project", [](LevelProject& p) { p.visualPath.clear(); },
+        {"empty visual in a normal project",
+         [](LevelProject& p) { p.visualPath.clear(); },
          {{Severity::Error, "Visual JPEG does not exist: "}}},
         {"GG project with an empty visual",
          [](LevelProject& p) {
@@ -372,7 +414,8 @@ TEST(ValidateAssets, ChecksFilesParallaxAndThenTheConfig) {
              p.parallaxPath = p.visualPath.parent_path() / "p.jpg";
          },
          {}},
-        {"parallax rule without a path", [](LevelProject& p) { p.config.rules.parallax = true; },
+        {"parallax rule without a path",
+         [](LevelProject& p) { p.config.rules.parallax = true; },
          {{Severity::Error, "Parallax is enabled but its JPEG does not exist"}}},
         {"parallax rule with a missing file",
          [&](LevelProject& p) {
@@ -380,7 +423,8 @@ TEST(ValidateAssets, ChecksFilesParallaxAndThenTheConfig) {
              p.parallaxPath = missing;
          },
          {{Severity::Error, "Parallax is enabled but its JPEG does not exist"}}},
-        {"parallax asset without the rule", [&](LevelProject& p) { p.parallaxPath = missing; },
+        {"parallax asset without the rule",
+         [&](LevelProject& p) { p.parallaxPath = missing; },
          {{Severity::Warning, "Parallax asset is set but parallax is disabled"}}},
         {"GG project with parallax",
          [&](LevelProject& p) {

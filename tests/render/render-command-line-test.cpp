@@ -129,7 +129,8 @@ TEST(RenderCommandLine, FailuresPrintOneErrorLineAndWriteNothing) {
         std::string message;
     } cases[] = {
         {{missing, fixture.output}, "Could not open " + missing},
-        {{"--width", "400", fixture.lev, fixture.output}, "Picture width 400 is more than 16 times the level's width 20"},
+        {{"--width", "400", fixture.lev, fixture.output},
+         "Picture width 400 is more than 16 times the level's width 20"},
         {{fixture.lev, pathText(fixture.dir.path)}, "Could not create " + pathText(fixture.dir.path)},
     };
     for (const auto& c : cases) {

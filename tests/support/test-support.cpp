@@ -17,7 +17,8 @@ namespace zam::test {
 
 TempDir::TempDir() {
     std::random_device entropy;
-    path = std::filesystem::temp_directory_path() / ("zam-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+    path =
+        std::filesystem::temp_directory_path() / ("zam-test-" + std::to_string(entropy()) + std::to_string(entropy()));
     std::filesystem::create_directories(path);
 }
 
@@ -28,12 +29,27 @@ TempDir::~TempDir() {
 }
 
 Bytes jpegHeaderOnly(std::uint16_t width, std::uint16_t height) {
-    Bytes b = {'\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J', 'F', 'I', 'F', '\x00', '\x01', '\x01', '\x00',
-               '\x00', '\x01', '\x00', '\x01', '\x00', '\x00'};
-    const Bytes frame = {'\xFF', '\xC0', '\x00', '\x11', '\x08',
-                         static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-                         static_cast<char>(width >> 8), static_cast<char>(width & 0xFF),
-                         '\x03', '\x01', '\x22', '\x00', '\x02', '\x11', '\x01', '\x03', '\x11', '\x01'};
+    Bytes b = {'\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J',    'F',    'I',    'F',
+               '\x00', '\x01', '\x01', '\x00', '\x00', '\x01', '\x00', '\x01', '\x00', '\x00'};
+    const Bytes frame = {'\xFF',
+                         '\xC0',
+                         '\x00',
+                         '\x11',
+                         '\x08',
+                         static_cast<char>(height >> 8),
+                         static_cast<char>(height & 0xFF),
+                         static_cast<char>(width >> 8),
+                         static_cast<char>(width & 0xFF),
+                         '\x03',
+                         '\x01',
+                         '\x22',
+                         '\x00',
+                         '\x02',
+                         '\x11',
+                         '\x01',
+                         '\x03',
+                         '\x11',
+                         '\x01'};
     b += frame;
     b += "\xFF\xD9";
     return b;

@@ -76,7 +76,8 @@ std::vector<OverlayRect> takePendingUpload(AttributeOverlay& overlay) {
     return std::exchange(overlay.pendingUpload, {});
 }
 
-void forEachOverlayBand(const CompiledLevel& level, int opacity, const OverlayRect& rect, const OverlayBandTaker& take) {
+void forEachOverlayBand(const CompiledLevel& level, int opacity, const OverlayRect& rect,
+                        const OverlayBandTaker& take) {
     if (rect.empty()) return;
     const TexelTable table = texelTable(opacity);
     const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * overlayBytesPerTexel;

@@ -22,7 +22,7 @@ inline constexpr int preferredTileSize = 8192;
 inline constexpr int tileApron = 1;
 
 struct TileGrid {
-    int width = 0;     // of the layer
+    int width = 0;  // of the layer
     int height = 0;
     int tileSize = 1;  // pixels per tile side, apron not counted
     int across = 0;

@@ -45,8 +45,8 @@ void fitView(ViewTransform& view, int windowWidth, int windowHeight, int levelWi
     const float verticalRoom =
         std::max(static_cast<float>(windowHeight) - toolbarHeight - statusBarHeight - fitFarMargin, 1.0f);
     const float horizontalRoom = std::max(static_cast<float>(windowWidth) - sidebarWidth - fitFarMargin, 1.0f);
-    const float zoom = std::min(verticalRoom / static_cast<float>(levelHeight),
-                                horizontalRoom / static_cast<float>(levelWidth));
+    const float zoom =
+        std::min(verticalRoom / static_cast<float>(levelHeight), horizontalRoom / static_cast<float>(levelWidth));
     view.zoom = std::clamp(zoom, minZoom, maxZoom);
     view.panX = fitMargin;
     view.panY = fitMargin;

@@ -33,7 +33,8 @@ int runStart(const char* row, int end, char value) {
 
 int nextHolding(const char* row, int from, int end, char value) {
     if (from >= end) return end;
-    const void* found = std::memchr(row + from, static_cast<unsigned char>(value), static_cast<std::size_t>(end - from));
+    const void* found =
+        std::memchr(row + from, static_cast<unsigned char>(value), static_cast<std::size_t>(end - from));
     return found ? static_cast<int>(static_cast<const char*>(found) - row) : end;
 }
 

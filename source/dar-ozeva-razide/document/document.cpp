@@ -3,8 +3,8 @@
 #include <string>
 
 #include "attribute-map-analysis.hpp"
-#include "project-file.hpp"
 #include "path-text.hpp"
+#include "project-file.hpp"
 
 namespace zam {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "level-model.hpp"
 #include "document/undo-storage.hpp"
+#include "level-model.hpp"
 
 namespace zam {
 

@@ -16,7 +16,7 @@ struct EditorCore {
     EditorSession session;
     AttributeOverlay overlay;
     std::vector<std::string> ggThemes;  // the installation's GG themes, for the GG list's theme row
-    std::string title;  // the window title last composed by refreshTitle
+    std::string title;                  // the window title last composed by refreshTitle
 };
 
 // Whether the level shows a visual picture under its overlay: a normal level with a visual file.

@@ -4,17 +4,15 @@
 #include <utility>
 
 #include "attribute-palette.hpp"
+#include "path-text.hpp"
 #include "placement-slots.hpp"
 #include "validation.hpp"
-#include "path-text.hpp"
 
 namespace zam {
 
 namespace {
 
-void append(Diagnostics& list, const Diagnostics& more) {
-    list.insert(list.end(), more.begin(), more.end());
-}
+void append(Diagnostics& list, const Diagnostics& more) { list.insert(list.end(), more.begin(), more.end()); }
 
 bool hasSignMarkers(const CompiledLevel& level) {
     return level.attributes.find(static_cast<char>(signMarkerIndex)) != std::string::npos;

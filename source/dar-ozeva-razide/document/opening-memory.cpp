@@ -8,8 +8,8 @@
 
 #include "attribute-image.hpp"
 #include "compiled-level-file.hpp"
-#include "file-pieces.hpp"
 #include "document/undo-storage.hpp"
+#include "file-pieces.hpp"
 
 namespace zam {
 

@@ -31,7 +31,8 @@ std::size_t slotRow(std::uint32_t slot, int row) {
 }
 
 std::size_t mapOffset(const UndoStorage& storage, const OverlayRect& r, int row) {
-    return static_cast<std::size_t>(r.y + row) * static_cast<std::size_t>(storage.width) + static_cast<std::size_t>(r.x);
+    return static_cast<std::size_t>(r.y + row) * static_cast<std::size_t>(storage.width) +
+           static_cast<std::size_t>(r.x);
 }
 
 // Whole tile rows are most rows: they are looked at as four words at once.
@@ -129,7 +130,8 @@ struct RunScratch {
 };
 
 // The groups of the tiles still `open`, joining neighbours expected to hold the same index.
-void groupTiles(std::span<const std::uint32_t> expected, const std::vector<char>& open, std::vector<TileGroup>& groups) {
+void groupTiles(std::span<const std::uint32_t> expected, const std::vector<char>& open,
+                std::vector<TileGroup>& groups) {
     groups.clear();
     for (std::size_t k = 0; k < expected.size(); ++k) {
         if (!open[k]) continue;
@@ -211,7 +213,8 @@ void keepMatchingOpen(const UndoStorage& storage, const UndoStep& step, std::siz
 }
 
 // A new slot of the step holding the map's cells in `r`.
-std::uint32_t copyToNewSlot(const UndoStorage& storage, UndoStep& step, const OverlayRect& r, const AttributeMap& cells) {
+std::uint32_t copyToNewSlot(const UndoStorage& storage, UndoStep& step, const OverlayRect& r,
+                            const AttributeMap& cells) {
     const auto slot = static_cast<std::uint32_t>(step.cells.size() / undoTileCells);
     step.cells.resize(step.cells.size() + undoTileCells, '\0');
     for (int row = 0; row < r.height; ++row) {
@@ -278,8 +281,7 @@ void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, 
         if (e == Exchange::none) continue;
         if (e == Exchange::keepAndSet) keeps.push_back(k);
         const bool sets = e == Exchange::setIndex || e == Exchange::keepAndSet;
-        const bool joins = sets && !writes.empty() && writes.back().end == k &&
-                           isUniform(step.copies[first + k - 1]) &&
+        const bool joins = sets && !writes.empty() && writes.back().end == k && isUniform(step.copies[first + k - 1]) &&
                            step.copies[first + k - 1] == step.copies[first + k];
         if (joins) {
             ++writes.back().end;
@@ -301,23 +303,20 @@ void exchangeRun(const UndoStorage& storage, UndoStep& step, std::size_t first, 
             char* cell = line + run.left(k);
             const auto bytes = static_cast<std::size_t>(run.width(k));
             switch (exchanges[k]) {
-            case Exchange::none:
-                break;
-            case Exchange::keepAndSet:
-            case Exchange::setIndex:
-                std::memset(cell, static_cast<unsigned char>(uniformIndex(kept)),
-                            static_cast<std::size_t>(run.right(w.end - 1) - run.left(k)));
-                break;
-            case Exchange::restore:
-                std::memcpy(cell, step.cells.data() + slotRow(kept, row), bytes);
-                break;
-            case Exchange::swapRows: {
-                char* copy = step.cells.data() + slotRow(kept, row);
-                if (std::memcmp(copy, cell, bytes) == 0) break;
-                std::swap_ranges(copy, copy + bytes, cell);
-                rowsDiffered[k] = true;
-                break;
-            }
+                case Exchange::none: break;
+                case Exchange::keepAndSet:
+                case Exchange::setIndex:
+                    std::memset(cell, static_cast<unsigned char>(uniformIndex(kept)),
+                                static_cast<std::size_t>(run.right(w.end - 1) - run.left(k)));
+                    break;
+                case Exchange::restore: std::memcpy(cell, step.cells.data() + slotRow(kept, row), bytes); break;
+                case Exchange::swapRows: {
+                    char* copy = step.cells.data() + slotRow(kept, row);
+                    if (std::memcmp(copy, cell, bytes) == 0) break;
+                    std::swap_ranges(copy, copy + bytes, cell);
+                    rowsDiffered[k] = true;
+                    break;
+                }
             }
         }
     }
@@ -340,7 +339,9 @@ void compactSlots(UndoStep& step) {
     std::sort(used.begin(), used.end());
     for (std::size_t k = 0; k < used.size(); ++k) {
         const auto [slot, i] = used[k];
-        if (slot != k) std::memmove(step.cells.data() + k * undoTileCells, step.cells.data() + std::size_t{slot} * undoTileCells, undoTileCells);
+        if (slot != k)
+            std::memmove(step.cells.data() + k * undoTileCells, step.cells.data() + std::size_t{slot} * undoTileCells,
+                         undoTileCells);
         step.copies[i] = static_cast<std::uint32_t>(k);
     }
     step.cells.resize(used.size() * undoTileCells);
@@ -433,7 +434,8 @@ void captureCells(UndoStorage& storage, const AttributeMap& cells, OverlayRect r
     RunScratch scratch;
     const auto lastColumn = static_cast<std::uint32_t>((right - 1) / undoTileSize);
     for (int tileRow = top / undoTileSize; tileRow <= (bottom - 1) / undoTileSize; ++tileRow) {
-        const std::uint32_t rowStart = static_cast<std::uint32_t>(tileRow) * static_cast<std::uint32_t>(storage.tilesAcross);
+        const std::uint32_t rowStart =
+            static_cast<std::uint32_t>(tileRow) * static_cast<std::uint32_t>(storage.tilesAcross);
         for (std::uint32_t column = firstColumn; column <= lastColumn;) {
             if (!wanted(rowStart + column)) {
                 ++column;

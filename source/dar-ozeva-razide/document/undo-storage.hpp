@@ -64,9 +64,9 @@ struct UndoStorage {
     // Per tile: whether the open step holds it already.
     std::vector<bool> inOpenStep;
 
-    UndoStep saved;                    // the saved cells of the tiles touched since the last save
-    std::vector<bool> inSaved;         // per tile: whether `saved` holds it
-    std::uint64_t savedGeneration = 0; // counts saves, so older knowledge of the saved state expires
+    UndoStep saved;                     // the saved cells of the tiles touched since the last save
+    std::vector<bool> inSaved;          // per tile: whether `saved` holds it
+    std::uint64_t savedGeneration = 0;  // counts saves, so older knowledge of the saved state expires
 };
 
 // An empty history of at most `maxSteps` undo steps for a map of the given size, whose saved state

@@ -62,8 +62,7 @@ bool performCoreAction(EditorCore& core, const EditorAction& action, float outpu
         case ActionKind::FitView:
         case ActionKind::StepRule:
         case ActionKind::CommitTextEntry:
-        case ActionKind::Preview:
-            return false;
+        case ActionKind::Preview: return false;
     }
     return true;
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "editing/document-operations.hpp"
 #include "document/editor-core.hpp"
+#include "editing/document-operations.hpp"
 
 namespace zam {
 

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "attribute-image.hpp"
-#include "system/available-memory.hpp"
 #include "compiled-level-writer.hpp"
-#include "interface/editor-title.hpp"
 #include "document/opening-memory.hpp"
-#include "project-file.hpp"
+#include "interface/editor-title.hpp"
 #include "interface/settings-fields.hpp"
 #include "path-text.hpp"
+#include "project-file.hpp"
+#include "system/available-memory.hpp"
 
 namespace zam {
 
@@ -56,8 +56,8 @@ bool stepHistory(EditorCore& core, bool forward) {
     DocumentParts parts = detachParts(document);
     std::vector<OverlayRect> changed;
     AttributeMap& cells = document.level.attributes;
-    const bool stepped = forward ? redoStep(document.undo, cells, parts, changed)
-                                 : undoStep(document.undo, cells, parts, changed);
+    const bool stepped =
+        forward ? redoStep(document.undo, cells, parts, changed) : undoStep(document.undo, cells, parts, changed);
     const bool knownSaved = stepped && parts.equalsSavedGeneration == document.undo.savedGeneration;
     attachParts(document, std::move(parts));
     if (stepped) settleRestoredState(core, knownSaved, changed);

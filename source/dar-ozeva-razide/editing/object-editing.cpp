@@ -8,8 +8,8 @@
 #include "objects/object-palette.hpp"
 #include "objects/placement-geometry.hpp"
 #include "objects/placement-properties.hpp"
-#include "placement-slots.hpp"
 #include "objects/teleport-links.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 
@@ -23,9 +23,7 @@ Placement* selectedPlacement(EditorCore& core) {
     return &placements[*selected];
 }
 
-void refreshNeutral(EditorCore& core) {
-    refreshTitle(core, neutralStatus(core));
-}
+void refreshNeutral(EditorCore& core) { refreshTitle(core, neutralStatus(core)); }
 
 void startDrag(EditorCore& core, std::size_t index, bool undoPointTaken) {
     core.session.objects.selectedPlacement = index;
@@ -55,9 +53,8 @@ void addPlacement(EditorCore& core, float x, float y, float outputHeight) {
     const auto cell = screenToMap(core.session.view, x, y, outputHeight, level.width, level.height);
     if (!cell || placementLimitReached(level.placements)) return;
     std::optional<std::size_t> added;
-    editDocument(core, EditStep{}, [&] {
-        added = addFromPalette(level.placements, core.session.objects.objectTool, *cell);
-    });
+    editDocument(core, EditStep{},
+                 [&] { added = addFromPalette(level.placements, core.session.objects.objectTool, *cell); });
     // Dragging the new placement at once belongs to the undo step that added it.
     if (added) startDrag(core, *added, true);
 }
@@ -127,8 +124,7 @@ void stepProperty(EditorCore& core, int d) {
     const auto value = steppedPropertyValue(*placement, slot, d);
     if (!value) return;
     const std::size_t index = *core.session.objects.selectedPlacement;
-    editDocument(core, EditStep{},
-                 [&] { setPropertyValue(core.document.level.placements, index, slot, *value); });
+    editDocument(core, EditStep{}, [&] { setPropertyValue(core.document.level.placements, index, slot, *value); });
 }
 
 void toggleSelectedGateLink(EditorCore& core) {

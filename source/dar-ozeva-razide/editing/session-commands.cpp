@@ -2,17 +2,15 @@
 
 #include <cstdint>
 
+#include "editing/terrain-painting.hpp"
 #include "interface/editor-title.hpp"
 #include "interface/sidebar-rows.hpp"
-#include "editing/terrain-painting.hpp"
 
 namespace zam {
 
 namespace {
 
-void refreshNeutral(EditorCore& core) {
-    refreshTitle(core, neutralStatus(core));
-}
+void refreshNeutral(EditorCore& core) { refreshTitle(core, neutralStatus(core)); }
 
 }  // namespace
 
@@ -33,17 +31,11 @@ void selectMode(EditorCore& core, EditorMode mode) {
     refreshNeutral(core);
 }
 
-void cycleMode(EditorCore& core) {
-    selectMode(core, nextMode(core.session.editorMode, isGgLevel(core)));
-}
+void cycleMode(EditorCore& core) { selectMode(core, nextMode(core.session.editorMode, isGgLevel(core))); }
 
-void toggleVisual(EditorCore& core) {
-    core.session.showVisual = !core.session.showVisual;
-}
+void toggleVisual(EditorCore& core) { core.session.showVisual = !core.session.showVisual; }
 
-void toggleAttributes(EditorCore& core) {
-    core.session.showAttributes = !core.session.showAttributes;
-}
+void toggleAttributes(EditorCore& core) { core.session.showAttributes = !core.session.showAttributes; }
 
 void selectAttribute(EditorCore& core, std::size_t index) {
     core.session.selectedAttribute = static_cast<std::uint8_t>(index);
@@ -74,13 +66,9 @@ void scrollSidebar(EditorCore& core, float amount, float outputHeight) {
     scroll = scrolledSidebar(scroll, amount, sidebarList(core).contentHeight, outputHeight);
 }
 
-void startPanning(EditorCore& core) {
-    core.session.gestures.panning = true;
-}
+void startPanning(EditorCore& core) { core.session.gestures.panning = true; }
 
-void endPanning(EditorCore& core) {
-    core.session.gestures.panning = false;
-}
+void endPanning(EditorCore& core) { core.session.gestures.panning = false; }
 
 void endLeftGesture(EditorCore& core) {
     endPaintStroke(core);

@@ -19,30 +19,27 @@ void clearParallax(EditorDocument& document) {
 SettingEffect applySettingStep(EditorCore& core, SettingStep step) {
     EditorDocument& document = core.document;
     switch (step.effect) {
-    case SettingEffect::ChangeConfig: {
-        EditStep recomputed;
-        recomputed.modified = ModifiedRule::Recompute;
-        editDocument(core, recomputed, [&] {
-            document.level.config = std::move(step.config);
-            followParallaxRule(document);
-            // Fewer sign records leave fewer GG rows; the selection stays on one of them.
-            const std::size_t rows = ggRowCount(document.level.config);
-            if (core.session.cursor.ggRow >= rows) core.session.cursor.ggRow = rows - 1;
-        });
-        break;
-    }
-    case SettingEffect::ClearParallax: {
-        EditStep untitled;
-        untitled.retitles = false;
-        editDocument(core, untitled, [&] { clearParallax(document); });
-        break;
-    }
-    case SettingEffect::BeginTextEntry:
-        beginTextEntry(core, step.entry, step.signIndex);
-        break;
-    case SettingEffect::ChooseParallax:
-    case SettingEffect::None:
-        break;
+        case SettingEffect::ChangeConfig: {
+            EditStep recomputed;
+            recomputed.modified = ModifiedRule::Recompute;
+            editDocument(core, recomputed, [&] {
+                document.level.config = std::move(step.config);
+                followParallaxRule(document);
+                // Fewer sign records leave fewer GG rows; the selection stays on one of them.
+                const std::size_t rows = ggRowCount(document.level.config);
+                if (core.session.cursor.ggRow >= rows) core.session.cursor.ggRow = rows - 1;
+            });
+            break;
+        }
+        case SettingEffect::ClearParallax: {
+            EditStep untitled;
+            untitled.retitles = false;
+            editDocument(core, untitled, [&] { clearParallax(document); });
+            break;
+        }
+        case SettingEffect::BeginTextEntry: beginTextEntry(core, step.entry, step.signIndex); break;
+        case SettingEffect::ChooseParallax:
+        case SettingEffect::None: break;
     }
     return step.effect;
 }

@@ -9,8 +9,8 @@
 
 #include "document/cell-runs.hpp"
 #include "editing/document-edit.hpp"
-#include "interface/editor-title.hpp"
 #include "editing/terrain-painting.hpp"
+#include "interface/editor-title.hpp"
 
 namespace zam {
 
@@ -109,7 +109,8 @@ bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::s
     if (held == index) return false;
     // Per row of history tiles, a stretch of tile columns this edit has kept already: the runs of a
     // region's rows mostly fall within it, and need no look at each tile they cross.
-    std::vector<std::pair<int, int>> keptStretch(static_cast<std::size_t>((level.height + undoTileSize - 1) / undoTileSize));
+    std::vector<std::pair<int, int>> keptStretch(
+        static_cast<std::size_t>((level.height + undoTileSize - 1) / undoTileSize));
     const RunWatcher keepAndMark = [&](const OverlayRect& run) {
         const int first = run.x / undoTileSize;
         const int last = (run.x + run.width - 1) / undoTileSize + 1;
@@ -138,16 +139,14 @@ bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::s
 
 bool fillRegionAt(EditorCore& core, float x, float y, float outputHeight) {
     return editFromCell(core, x, y, outputHeight, "filled",
-                        [](CompiledLevel& level, MapCell cell, std::uint8_t, std::uint8_t index, const RunWatcher& watch) {
-                            return floodFill(level, cell, index, watch);
-                        });
+                        [](CompiledLevel& level, MapCell cell, std::uint8_t, std::uint8_t index,
+                           const RunWatcher& watch) { return floodFill(level, cell, index, watch); });
 }
 
 bool replaceAttributeAt(EditorCore& core, float x, float y, float outputHeight) {
     return editFromCell(core, x, y, outputHeight, "replaced",
-                        [](CompiledLevel& level, MapCell, std::uint8_t held, std::uint8_t index, const RunWatcher& watch) {
-                            return replaceIndex(level, held, index, watch);
-                        });
+                        [](CompiledLevel& level, MapCell, std::uint8_t held, std::uint8_t index,
+                           const RunWatcher& watch) { return replaceIndex(level, held, index, watch); });
 }
 
 }  // namespace zam

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "canvas/attribute-overlay.hpp"
-#include "document/editor-core.hpp"
 #include "canvas/view-transform.hpp"
+#include "document/editor-core.hpp"
 
 namespace zam {
 

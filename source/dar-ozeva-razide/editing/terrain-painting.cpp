@@ -65,9 +65,7 @@ std::optional<OverlayRect> paintAt(EditorCore& core, float x, float y, float out
     return stampAt(core, *cell, strokeContinued);
 }
 
-void endPaintStroke(EditorCore& core) {
-    core.session.gestures.painting = false;
-}
+void endPaintStroke(EditorCore& core) { core.session.gestures.painting = false; }
 
 bool pickAttribute(EditorCore& core, float x, float y, float outputHeight) {
     const auto cell = cellUnder(core, x, y, outputHeight);

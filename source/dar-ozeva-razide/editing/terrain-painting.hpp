@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "canvas/attribute-overlay.hpp"
-#include "document/editor-core.hpp"
 #include "canvas/view-transform.hpp"
+#include "document/editor-core.hpp"
 
 namespace zam {
 

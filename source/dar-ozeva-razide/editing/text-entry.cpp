@@ -18,33 +18,24 @@ void closeTextEntry(EditorCore& core) {
 
 std::size_t textEntryLimit(TextEntryKind kind) {
     switch (kind) {
-    case TextEntryKind::Maker:
-    case TextEntryKind::Email:
-    case TextEntryKind::ThemeName:
-        return longTextLimit;
-    case TextEntryKind::SignFirstLine:
-    case TextEntryKind::SignSecondLine:
-        return signLineLimit;
-    case TextEntryKind::None:
-        return 0;
+        case TextEntryKind::Maker:
+        case TextEntryKind::Email:
+        case TextEntryKind::ThemeName: return longTextLimit;
+        case TextEntryKind::SignFirstLine:
+        case TextEntryKind::SignSecondLine: return signLineLimit;
+        case TextEntryKind::None: return 0;
     }
     return 0;
 }
 
 std::string_view textEntryTitle(TextEntryKind kind) {
     switch (kind) {
-    case TextEntryKind::Maker:
-        return "EDIT MAKER";
-    case TextEntryKind::Email:
-        return "EDIT EMAIL";
-    case TextEntryKind::SignFirstLine:
-        return "EDIT SIGN LINE 1";
-    case TextEntryKind::SignSecondLine:
-        return "EDIT SIGN LINE 2";
-    case TextEntryKind::ThemeName:
-        return "NEW GG THEME NAME";
-    case TextEntryKind::None:
-        return {};
+        case TextEntryKind::Maker: return "EDIT MAKER";
+        case TextEntryKind::Email: return "EDIT EMAIL";
+        case TextEntryKind::SignFirstLine: return "EDIT SIGN LINE 1";
+        case TextEntryKind::SignSecondLine: return "EDIT SIGN LINE 2";
+        case TextEntryKind::ThemeName: return "NEW GG THEME NAME";
+        case TextEntryKind::None: return {};
     }
     return {};
 }
@@ -88,7 +79,8 @@ void backspaceText(EditorCore& core) { removeLastCharacter(core.session.textEntr
 
 bool commitTextEntry(EditorCore& core) {
     const EditorSession& session = core.session;
-    const std::string* target = textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex);
+    const std::string* target =
+        textEntryTarget(core.document.level.config, session.textEntry.kind, session.textEntry.signIndex);
     const bool changes = target && *target != session.textEntry.buffer;
     if (changes) {
         editDocument(core, EditStep{}, [&] {

@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "compiled-level-writer.hpp"
-#include "interface/editor-title.hpp"
-#include "system/exclusive-file.hpp"
 #include "file-status.hpp"
-#include "system/free-name.hpp"
+#include "interface/editor-title.hpp"
 #include "path-text.hpp"
+#include "system/exclusive-file.hpp"
+#include "system/free-name.hpp"
 
 namespace zam {
 
@@ -25,9 +25,7 @@ void removeTemporary(const fs::path& path) {
     if (error && error != std::errc::no_such_file_or_directory) throw fs::filesystem_error("remove", path, error);
 }
 
-bool isRegularFile(const fs::path& path) {
-    return probeFileType(path) == fs::file_type::regular;
-}
+bool isRegularFile(const fs::path& path) { return probeFileType(path) == fs::file_type::regular; }
 
 // The runtime's picture counts only as a file of its own, not through a link someone put there.
 bool isPlainFile(const fs::path& path) {

@@ -39,7 +39,8 @@ std::vector<std::filesystem::path> runtimeCandidates(const std::filesystem::path
 
 // The first candidate that is a regular file; empty when none is. A failed status other than "not
 // found" raises the file system's error naming "status".
-std::filesystem::path findRuntime(const std::filesystem::path& resourceRoot, const std::filesystem::path& baseDirectory);
+std::filesystem::path findRuntime(const std::filesystem::path& resourceRoot,
+                                  const std::filesystem::path& baseDirectory);
 
 // The runtime's whole command line, its own path first; passed as it is, never through a shell.
 std::vector<std::string> runtimeArguments(const std::filesystem::path& runtime, const PreviewFiles& files);

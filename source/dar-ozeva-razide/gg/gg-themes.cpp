@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "editing/document-edit.hpp"
-#include "theme-scaffold.hpp"
 #include "path-text.hpp"
+#include "theme-scaffold.hpp"
 
 namespace zam {
 

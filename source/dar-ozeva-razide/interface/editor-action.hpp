@@ -35,11 +35,11 @@ enum class ActionKind : std::uint8_t {
     FitView,
     ToggleVisual,
     ToggleAttributes,
-    StepBrush,        // step
-    StepOpacity,      // step: minus/plus in Terrain
-    StepProperty,     // step: minus/plus in Objects
-    StepRule,         // step: minus/plus in Rules
-    StepGgSetting,    // step: minus/plus in GG
+    StepBrush,      // step
+    StepOpacity,    // step: minus/plus in Terrain
+    StepProperty,   // step: minus/plus in Objects
+    StepRule,       // step: minus/plus in Rules
+    StepGgSetting,  // step: minus/plus in GG
     CancelPairing,
     SelectAttribute,    // index
     SelectRuleRow,      // index
@@ -51,18 +51,18 @@ enum class ActionKind : std::uint8_t {
     StartPanning,
     Pan,  // x, y: relative motion
     EndPanning,
-    BeginPaint,     // x, y
-    Paint,          // x, y
-    PickAttribute,  // x, y
+    BeginPaint,        // x, y
+    Paint,             // x, y
+    PickAttribute,     // x, y
     FillRegion,        // x, y
     ReplaceAttribute,  // x, y
-    DragStep,       // x, y
+    DragStep,          // x, y
     EndLeftGesture,
     DeletePlacement,
-    SelectObjectTool,    // index
-    PressPropertyRow,    // index: a property slot
-    ObjectCanvasPress,   // x, y
-    SelectPlacementAt,   // x, y
+    SelectObjectTool,   // index
+    PressPropertyRow,   // index: a property slot
+    ObjectCanvasPress,  // x, y
+    SelectPlacementAt,  // x, y
 };
 
 // An action and its arguments; the comment beside each kind names the fields it uses.

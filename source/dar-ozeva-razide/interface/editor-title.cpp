@@ -1,8 +1,8 @@
 #include "interface/editor-title.hpp"
 
 #include "attribute-palette.hpp"
-#include "objects/object-palette.hpp"
 #include "interface/settings-fields.hpp"
+#include "objects/object-palette.hpp"
 #include "path-text.hpp"
 
 namespace zam {
@@ -10,17 +10,14 @@ namespace zam {
 std::string selectionLabel(const EditorCore& core) {
     const EditorSession& session = core.session;
     switch (session.editorMode) {
-    case EditorMode::Terrain:
-        if (session.selectedAttribute < paletteSize) {
-            return std::string(attributePalette()[session.selectedAttribute].name);
-        }
-        return {};
-    case EditorMode::Objects:
-        return std::string(objectToolName(session.objects.objectTool));
-    case EditorMode::Rules:
-        return std::string(ruleRowLabel(session.cursor.ruleRow));
-    case EditorMode::GG:
-        return ggRowLabel(session.cursor.ggRow);
+        case EditorMode::Terrain:
+            if (session.selectedAttribute < paletteSize) {
+                return std::string(attributePalette()[session.selectedAttribute].name);
+            }
+            return {};
+        case EditorMode::Objects: return std::string(objectToolName(session.objects.objectTool));
+        case EditorMode::Rules: return std::string(ruleRowLabel(session.cursor.ruleRow));
+        case EditorMode::GG: return ggRowLabel(session.cursor.ggRow);
     }
     return {};
 }
@@ -43,8 +40,6 @@ const std::string& refreshTitle(EditorCore& core, std::string_view status) {
     return core.title;
 }
 
-std::string_view neutralStatus(const EditorCore& core) {
-    return core.document.modified ? "modified" : "ready";
-}
+std::string_view neutralStatus(const EditorCore& core) { return core.document.modified ? "modified" : "ready"; }
 
 }  // namespace zam

@@ -7,9 +7,7 @@ namespace zam {
 
 namespace {
 
-bool inStatusBand(float y, float outputHeight) {
-    return y >= outputHeight - statusBarHeight;
-}
+bool inStatusBand(float y, float outputHeight) { return y >= outputHeight - statusBarHeight; }
 
 // Minus and plus step what the mode edits.
 EditorAction stepInMode(const EditorCore& core, int d) {
@@ -25,18 +23,15 @@ EditorAction stepInMode(const EditorCore& core, int d) {
 EditorAction decideTextEntry(const InputEvent& event) {
     switch (event.kind) {
         case InputKind::Quit:
-        case InputKind::CloseRequested:
-            return plainAction(ActionKind::CancelTextEntryThenClose);
+        case InputKind::CloseRequested: return plainAction(ActionKind::CancelTextEntryThenClose);
         case InputKind::KeyDown:
             if (event.key == Key::Return || event.key == Key::KeypadEnter)
                 return plainAction(ActionKind::CommitTextEntry);
             if (event.key == Key::Escape) return plainAction(ActionKind::CancelTextEntry);
             if (event.key == Key::Backspace) return plainAction(ActionKind::EraseTextCharacter);
             return {};
-        case InputKind::TextInput:
-            return textAction(event.text);
-        default:
-            return {};
+        case InputKind::TextInput: return textAction(event.text);
+        default: return {};
     }
 }
 
@@ -158,15 +153,13 @@ EditorAction decideButtonDown(const EditorCore& core, const InputEvent& event, f
             if (mode == EditorMode::Terrain) return pointAction(ActionKind::BeginPaint, event.x, event.y);
             if (mode == EditorMode::Objects) return pointAction(ActionKind::ObjectCanvasPress, event.x, event.y);
             return {};
-        case MouseButton::Middle:
-            return plainAction(ActionKind::StartPanning);
+        case MouseButton::Middle: return plainAction(ActionKind::StartPanning);
         case MouseButton::Right:
             // The canvas mapping holds wherever the pointer is, so cells under the panels can be picked.
             if (mode == EditorMode::Terrain) return pointAction(ActionKind::PickAttribute, event.x, event.y);
             if (mode == EditorMode::Objects) return pointAction(ActionKind::SelectPlacementAt, event.x, event.y);
             return {};
-        default:
-            return {};
+        default: return {};
     }
 }
 
@@ -193,22 +186,16 @@ EditorAction decideAction(const EditorCore& core, const InputEvent& event, float
     if (core.session.textEntry.kind != TextEntryKind::None) return decideTextEntry(event);
     switch (event.kind) {
         case InputKind::Quit:
-        case InputKind::CloseRequested:
-            return plainAction(ActionKind::RequestClose);
-        case InputKind::KeyDown:
-            return decideKey(core, event);
-        case InputKind::MouseMotion:
-            return decideMotion(core, event);
-        case InputKind::MouseButtonDown:
-            return decideButtonDown(core, event, outputHeight);
+        case InputKind::CloseRequested: return plainAction(ActionKind::RequestClose);
+        case InputKind::KeyDown: return decideKey(core, event);
+        case InputKind::MouseMotion: return decideMotion(core, event);
+        case InputKind::MouseButtonDown: return decideButtonDown(core, event, outputHeight);
         case InputKind::MouseButtonUp:
             if (event.button == MouseButton::Left) return plainAction(ActionKind::EndLeftGesture);
             if (event.button == MouseButton::Middle) return plainAction(ActionKind::EndPanning);
             return {};
-        case InputKind::MouseWheel:
-            return decideWheel(event, outputHeight);
-        default:
-            return {};
+        case InputKind::MouseWheel: return decideWheel(event, outputHeight);
+        default: return {};
     }
 }
 

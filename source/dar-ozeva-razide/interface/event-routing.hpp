@@ -1,7 +1,7 @@
 #pragma once
 
-#include "interface/editor-action.hpp"
 #include "document/editor-core.hpp"
+#include "interface/editor-action.hpp"
 #include "interface/input-event.hpp"
 
 namespace zam {

@@ -2,9 +2,7 @@
 
 namespace zam {
 
-bool asksForFrame(const InputEvent& event) {
-    return event.kind == InputKind::WindowChanged;
-}
+bool asksForFrame(const InputEvent& event) { return event.kind == InputKind::WindowChanged; }
 
 bool isCloseRequest(const InputEvent& event) {
     return event.kind == InputKind::Quit || event.kind == InputKind::CloseRequested;

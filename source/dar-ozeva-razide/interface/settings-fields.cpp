@@ -43,34 +43,95 @@ constexpr std::uint32_t percentMaximum = 100;
 constexpr std::uint32_t byteMaximum = 255;
 constexpr std::uint32_t seedMaximum = 0xFFFFFFFFu;
 
-constexpr std::array<FieldDescriptor, ruleRowCount> ruleFields{{
-    {"Maker", SettingKind::Text, 0, {}, TextEntryKind::Maker, ""},
-    {"Email", SettingKind::Text, 0, {}, TextEntryKind::Email, "(none)"},
-    {"Parallax image", SettingKind::ParallaxImage, 0, {}, TextEntryKind::None, "(none)"},
-    {"Parallax enabled", SettingKind::ParallaxSwitch, 0, access<[](auto& c) -> auto& { return c.rules.parallax; }>()},
-    {"Civilians", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.rules.civilians; }>()},
-    {"Bombing", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.rules.bombing; }>()},
-    {"Water red", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[0]; }>()},
-    {"Water green", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[1]; }>()},
-    {"Water blue", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.waterRgb[2]; }>()},
-    {"Disable running water", SettingKind::Toggle, 0, access<[](auto& c) -> auto& { return c.rules.disableRunningWater; }>()},
-    {"Gravity x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.gravityTenths; }>()},
-    {"Resistance x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.resistanceTenths; }>()},
-    {"Collision damage x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.collisionDamageTenths; }>()},
-    {"Bouncing x0.1", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.bouncingTenths; }>()},
-    {"Ambient", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.ambient; }>()},
-    {"Parallax aftertouch", SettingKind::Number, byteMaximum, access<[](auto& c) -> auto& { return c.rules.parallaxAftertouch; }>()},
-}};
+constexpr std::array<FieldDescriptor, ruleRowCount> ruleFields{
+    {{"Maker", SettingKind::Text, 0, {}, TextEntryKind::Maker, ""},
+     {"Email", SettingKind::Text, 0, {}, TextEntryKind::Email, "(none)"},
+     {"Parallax image", SettingKind::ParallaxImage, 0, {}, TextEntryKind::None, "(none)"},
+     {"Parallax enabled", SettingKind::ParallaxSwitch, 0, access < [](auto& c) -> auto& {return c.rules.parallax;
+}  // namespace
+> ()
+}  // namespace zam
+, {"Civilians", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.rules.civilians;
+}
+> ()
+}
+, {"Bombing", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.rules.bombing;
+}
+> ()
+}
+, {"Water red", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.waterRgb[0];
+}
+> ()
+}
+, {"Water green", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.waterRgb[1];
+}
+> ()
+}
+, {"Water blue", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.waterRgb[2];
+}
+> ()
+}
+, {"Disable running water", SettingKind::Toggle, 0, access < [](auto& c) -> auto& {return c.rules.disableRunningWater;
+}
+> ()
+}
+, {"Gravity x0.1", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.gravityTenths;
+}
+> ()
+}
+, {"Resistance x0.1", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.resistanceTenths;
+}
+> ()
+}
+, {"Collision damage x0.1", SettingKind::Number, byteMaximum,
+   access < [](auto& c) -> auto& {return c.rules.collisionDamageTenths;
+}
+> ()
+}
+, {"Bouncing x0.1", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.bouncingTenths;
+}
+> ()
+}
+, {"Ambient", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.ambient;
+}
+> ()
+}
+, {"Parallax aftertouch", SettingKind::Number, byteMaximum,
+   access < [](auto& c) -> auto& {return c.rules.parallaxAftertouch;
+}
+> ()
+}
+,
+}
+}
+;
 
-constexpr std::array<FieldDescriptor, ggFixedRowCount> ggFields{{
-    {"Theme", SettingKind::ThemeCycle},
-    {"Generator shape", SettingKind::Toggle, 0, access<[](auto& c) -> auto& { return c.gg.shape; }>()},
-    {"Repair density", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.repairDensity; }>()},
-    {"Stuff density", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.stuffDensity; }>()},
-    {"Sign density", SettingKind::Number, percentMaximum, access<[](auto& c) -> auto& { return c.gg.signDensity; }>()},
-    {"Random seed", SettingKind::Number, seedMaximum, access<[](auto& c) -> auto& { return c.gg.randomSeed; }>()},
-    {"Sign records", SettingKind::SignRecords, static_cast<std::uint32_t>(maxSignTexts)},
-}};
+constexpr std::array<FieldDescriptor, ggFixedRowCount> ggFields{
+    {{"Theme", SettingKind::ThemeCycle},
+     {"Generator shape", SettingKind::Toggle, 0, access < [](auto& c) -> auto& {return c.gg.shape;
+}
+> ()
+}
+, {"Repair density", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.gg.repairDensity;
+}
+> ()
+}
+, {"Stuff density", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.gg.stuffDensity;
+}
+> ()
+}
+, {"Sign density", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.gg.signDensity;
+}
+> ()
+}
+, {"Random seed", SettingKind::Number, seedMaximum, access < [](auto& c) -> auto& {return c.gg.randomSeed;
+}
+> ()
+}
+, {"Sign records", SettingKind::SignRecords, static_cast<std::uint32_t>(maxSignTexts)},
+}
+}
+;
 
 constexpr std::array<FieldDescriptor, 2> signLineFields{{
     {" line 1", SettingKind::SignLine, 0, {}, TextEntryKind::SignFirstLine, "(empty)"},
@@ -82,31 +143,27 @@ std::string_view yesNo(bool value) { return value ? "Yes" : "No"; }
 std::string valueText(const FieldDescriptor& row, const LevelConfig& config, const std::filesystem::path& parallaxPath,
                       std::size_t signIndex) {
     switch (row.kind) {
-    case SettingKind::Text:
-    case SettingKind::SignLine: {
-        const std::string* text = textEntryTarget(config, row.entry, signIndex);
-        if (!text || text->empty()) return std::string(row.emptyText);
-        return *text;
-    }
-    case SettingKind::Number:
-        return std::to_string(row.field.read(config));
-    case SettingKind::Toggle:
-    case SettingKind::ParallaxSwitch:
-        return std::string(yesNo(row.field.read(config) != 0));
-    case SettingKind::ParallaxImage:
-        return parallaxPath.empty() ? std::string(row.emptyText) : pathText(parallaxPath.filename());
-    case SettingKind::ThemeCycle:
-        return config.gg.theme;
-    case SettingKind::SignRecords:
-        return std::to_string(config.gg.signTexts.size());
+        case SettingKind::Text:
+        case SettingKind::SignLine: {
+            const std::string* text = textEntryTarget(config, row.entry, signIndex);
+            if (!text || text->empty()) return std::string(row.emptyText);
+            return *text;
+        }
+        case SettingKind::Number: return std::to_string(row.field.read(config));
+        case SettingKind::Toggle:
+        case SettingKind::ParallaxSwitch: return std::string(yesNo(row.field.read(config) != 0));
+        case SettingKind::ParallaxImage:
+            return parallaxPath.empty() ? std::string(row.emptyText) : pathText(parallaxPath.filename());
+        case SettingKind::ThemeCycle: return config.gg.theme;
+        case SettingKind::SignRecords: return std::to_string(config.gg.signTexts.size());
     }
     return {};
 }
 
 SettingRow rowOf(std::string label, const FieldDescriptor& row, const LevelConfig& config,
                  const std::filesystem::path& parallaxPath, std::size_t signIndex = 0) {
-    return {std::move(label), row.kind, row.maximum, valueText(row, config, parallaxPath, signIndex), row.entry,
-            signIndex};
+    return {std::move(label), row.kind, row.maximum, valueText(row, config, parallaxPath, signIndex),
+            row.entry,        signIndex};
 }
 
 // The value after adding d within 0 to maximum; none when it stays as it is. Wide arithmetic, so the
@@ -163,9 +220,7 @@ SettingStep signRecordStep(int d, const LevelConfig& config) {
 
 }  // namespace
 
-std::size_t ggRowCount(std::size_t signCount) {
-    return ggFixedRowCount + 2 * signCount;
-}
+std::size_t ggRowCount(std::size_t signCount) { return ggFixedRowCount + 2 * signCount; }
 
 std::size_t ggRowCount(const LevelConfig& config) { return ggRowCount(config.gg.signTexts.size()); }
 
@@ -205,13 +260,10 @@ std::vector<SettingRow> ggRows(const LevelConfig& config) {
 
 StepLabels stepLabels(SettingKind kind) {
     switch (kind) {
-    case SettingKind::Text:
-    case SettingKind::SignLine:
-        return {"Edit", "Edit"};
-    case SettingKind::ParallaxImage:
-        return {"Clear", "Choose"};
-    default:
-        return {"Value -", "Value +"};
+        case SettingKind::Text:
+        case SettingKind::SignLine: return {"Edit", "Edit"};
+        case SettingKind::ParallaxImage: return {"Clear", "Choose"};
+        default: return {"Value -", "Value +"};
     }
 }
 
@@ -220,18 +272,16 @@ SettingStep planRuleStep(int row, int d, const LevelConfig& config, const std::f
     if (row < 0 || row >= ruleRowCount) return {};
     const FieldDescriptor& field = ruleFields[static_cast<std::size_t>(row)];
     switch (field.kind) {
-    case SettingKind::Text:
-        return textEntryStep(field.entry, 0);
-    case SettingKind::ParallaxImage:
-        if (config.mode == LevelMode::Gg) return {};
-        if (d > 0) return {SettingEffect::ChooseParallax, config};
-        if (parallaxPath.empty()) return {};
-        return {SettingEffect::ClearParallax, config};
-    case SettingKind::ParallaxSwitch:
-        if (!config.rules.parallax && !pictureKept) return {};
-        return fieldStep({field.label, SettingKind::Toggle, 0, field.field}, d, config);
-    default:
-        return fieldStep(field, d, config);
+        case SettingKind::Text: return textEntryStep(field.entry, 0);
+        case SettingKind::ParallaxImage:
+            if (config.mode == LevelMode::Gg) return {};
+            if (d > 0) return {SettingEffect::ChooseParallax, config};
+            if (parallaxPath.empty()) return {};
+            return {SettingEffect::ClearParallax, config};
+        case SettingKind::ParallaxSwitch:
+            if (!config.rules.parallax && !pictureKept) return {};
+            return fieldStep({field.label, SettingKind::Toggle, 0, field.field}, d, config);
+        default: return fieldStep(field, d, config);
     }
 }
 
@@ -243,12 +293,9 @@ SettingStep planGgStep(std::size_t row, int d, const LevelConfig& config, std::s
     }
     const FieldDescriptor& field = ggFields[row];
     switch (field.kind) {
-    case SettingKind::ThemeCycle:
-        return themeStep(d, config, themes);
-    case SettingKind::SignRecords:
-        return signRecordStep(d, config);
-    default:
-        return fieldStep(field, d, config);
+        case SettingKind::ThemeCycle: return themeStep(d, config, themes);
+        case SettingKind::SignRecords: return signRecordStep(d, config);
+        default: return fieldStep(field, d, config);
     }
 }
 

@@ -73,7 +73,7 @@ enum class SettingEffect : std::uint8_t {
 
 struct SettingStep {
     SettingEffect effect = SettingEffect::None;
-    LevelConfig config;                 // ChangeConfig: the config after the step
+    LevelConfig config;                         // ChangeConfig: the config after the step
     TextEntryKind entry = TextEntryKind::None;  // BeginTextEntry
     std::size_t signIndex = 0;                  // BeginTextEntry of a sign line
 };

@@ -16,7 +16,7 @@ constexpr float scrollPerNotch = 56.0f;
 constexpr float terrainListEnd = 20.0f;
 constexpr float ruleListEnd = 30.0f;
 constexpr float ggListEnd = 36.0f;
-constexpr float hintGap = 8.0f;        // from the last Rules or GG row to its hint
+constexpr float hintGap = 8.0f;         // from the last Rules or GG row to its hint
 constexpr float objectHintGap = 14.0f;  // from the last object palette row to the first hint
 constexpr float lineHeight = 16.0f;
 constexpr float hintLineHeight = 14.0f;
@@ -26,9 +26,7 @@ constexpr float propertyRowsGap = 66.0f;
 constexpr float propertyRowPitch = 24.0f;
 constexpr float propertyHintGap = 8.0f;
 
-float scrollOf(const EditorCore& core) {
-    return core.session.cursor.sidebarScroll;
-}
+float scrollOf(const EditorCore& core) { return core.session.cursor.sidebarScroll; }
 
 // Appends `count` rows stacked by `stack` and scrolled by `scroll`; returns the bottom of the last one
 // before scrolling.
@@ -46,9 +44,7 @@ float stackRows(SidebarList& list, const RowStack& stack, float scroll, std::siz
     return stack.top + stack.pitch * static_cast<float>(count);
 }
 
-float heightBelowTop(float bottom, float end) {
-    return bottom - sidebarListTop + end;
-}
+float heightBelowTop(float bottom, float end) { return bottom - sidebarListTop + end; }
 
 void settingRow(SidebarRow& row, const SettingRow& setting) {
     row.kind = RowKind::Setting;
@@ -165,8 +161,7 @@ std::optional<SettingKind> selectedSettingKind(const EditorCore& core) {
             if (cursor.ggRow >= ggFixedRowCount) return SettingKind::SignLine;
             return ggRows(document.level.config)[cursor.ggRow].kind;
         case EditorMode::Terrain:
-        case EditorMode::Objects:
-            break;
+        case EditorMode::Objects: break;
     }
     return std::nullopt;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas/view-transform.hpp"
 #include "document/editor-core.hpp"
 #include "interface/settings-fields.hpp"
-#include "canvas/view-transform.hpp"
 
 namespace zam {
 

@@ -8,17 +8,12 @@ template <typename Config, typename Text>
 Text* targetIn(Config& config, TextEntryKind kind, std::size_t signIndex) {
     auto& signs = config.gg.signTexts;
     switch (kind) {
-    case TextEntryKind::Maker:
-        return &config.maker;
-    case TextEntryKind::Email:
-        return &config.email;
-    case TextEntryKind::SignFirstLine:
-        return signIndex < signs.size() ? &signs[signIndex].first : nullptr;
-    case TextEntryKind::SignSecondLine:
-        return signIndex < signs.size() ? &signs[signIndex].second : nullptr;
-    case TextEntryKind::None:
-    case TextEntryKind::ThemeName:
-        return nullptr;
+        case TextEntryKind::Maker: return &config.maker;
+        case TextEntryKind::Email: return &config.email;
+        case TextEntryKind::SignFirstLine: return signIndex < signs.size() ? &signs[signIndex].first : nullptr;
+        case TextEntryKind::SignSecondLine: return signIndex < signs.size() ? &signs[signIndex].second : nullptr;
+        case TextEntryKind::None:
+        case TextEntryKind::ThemeName: return nullptr;
     }
     return nullptr;
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "placement-slots.hpp"
 #include "objects/teleport-links.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 
@@ -54,9 +54,7 @@ Placement placementFromPalette(std::size_t tool, MapCell cell, const std::vector
     return placement;
 }
 
-bool placementLimitReached(const std::vector<Placement>& placements) {
-    return placements.size() >= maxPlacements;
-}
+bool placementLimitReached(const std::vector<Placement>& placements) { return placements.size() >= maxPlacements; }
 
 std::optional<std::size_t> addFromPalette(std::vector<Placement>& placements, std::size_t tool, MapCell cell) {
     if (placementLimitReached(placements)) return std::nullopt;

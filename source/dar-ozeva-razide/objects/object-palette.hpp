@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "level-model.hpp"
 #include "canvas/view-transform.hpp"
+#include "level-model.hpp"
 
 namespace zam {
 

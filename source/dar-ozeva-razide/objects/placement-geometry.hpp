@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "level-model.hpp"
 #include "canvas/view-transform.hpp"
+#include "level-model.hpp"
 
 namespace zam {
 

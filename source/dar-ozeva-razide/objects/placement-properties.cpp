@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "placement-slots.hpp"
 #include "objects/teleport-links.hpp"
+#include "placement-slots.hpp"
 
 namespace zam {
 
@@ -19,9 +19,7 @@ std::string propertyText(const Placement& placement, int slot) {
     return slotValueText(placement, static_cast<std::size_t>(slot));
 }
 
-bool propertyShown(const Placement& placement, int slot) {
-    return slot == 0 || propertyMaximum(placement, slot) > 0;
-}
+bool propertyShown(const Placement& placement, int slot) { return slot == 0 || propertyMaximum(placement, slot) > 0; }
 
 std::vector<int> shownPropertySlots(const Placement& placement) {
     std::vector<int> slots;

@@ -122,7 +122,8 @@ std::optional<RecoveryCopy> findRecoveryCopy(const RecoveryKeeper& keeper, const
 
 std::filesystem::path setAsideUnreadableCopy(const RecoveryKeeper& keeper) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::filesystem::path aside = keeper.copyFile.parent_path() /
+    const std::filesystem::path aside =
+        keeper.copyFile.parent_path() /
         (pathText(keeper.copyFile.stem()) + ".unreadable-" +
          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + ".recovery");
     std::filesystem::rename(keeper.copyFile, aside);
@@ -134,9 +135,8 @@ void recoverFromCopy(RecoveryKeeper& keeper, EditorCore& core, RecoveryCopy copy
     CompiledLevel& level = document.level;
     if (copy.width != level.width || copy.height != level.height) {
         throw std::runtime_error("Recovery copy " + pathText(keeper.copyFile) + " is of a level of " +
-                                 std::to_string(copy.width) + " x " + std::to_string(copy.height) +
-                                 " cells, not of " + std::to_string(level.width) + " x " +
-                                 std::to_string(level.height));
+                                 std::to_string(copy.width) + " x " + std::to_string(copy.height) + " cells, not of " +
+                                 std::to_string(level.width) + " x " + std::to_string(level.height));
     }
     EditStep step;
     step.status = "recovered";

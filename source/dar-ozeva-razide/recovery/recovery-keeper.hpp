@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "document/editor-core.hpp"
-#include "system/process-lock.hpp"
 #include "recovery/recovery-copy.hpp"
+#include "system/process-lock.hpp"
 
 namespace zam {
 
@@ -52,7 +52,7 @@ struct RecoveryKeeper {
     ProcessLock lock;  // none where the state folder cannot hold one: copies are still tried
     std::unique_ptr<RecoveryWriter> writer;
     std::uint64_t seenRevision = 0;
-    std::uint64_t keptRevision = 0;  // the revision the last copy handed to the writer shows
+    std::uint64_t keptRevision = 0;                        // the revision the last copy handed to the writer shows
     std::optional<RecoveryClock::time_point> firstUnkept;  // the first change the copy does not show
     RecoveryClock::time_point lastChange{};
     bool copyMayExist = false;  // this editor wrote or recovered a copy that no rule removed yet

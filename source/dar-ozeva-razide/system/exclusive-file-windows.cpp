@@ -12,8 +12,8 @@ namespace zam {
 
 void createFileExclusively(const std::filesystem::path& path, std::string_view bytes) {
     // CREATE_NEW fails on anything at the name, a symbolic link included.
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr);
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("Could not create " + pathText(path));
     bool written = true;
     while (written && !bytes.empty()) {

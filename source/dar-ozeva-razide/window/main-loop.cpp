@@ -5,8 +5,8 @@
 
 #include "interface/editor-title.hpp"
 #include "window/actions/event-routing-window.hpp"
-#include "window/input/input-event-window.hpp"
 #include "window/drawing/interface-drawing.hpp"
+#include "window/input/input-event-window.hpp"
 
 namespace zam {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/state/editor-state.hpp"
 #include "interface/input-event.hpp"
+#include "window/state/editor-state.hpp"
 
 namespace zam {
 

@@ -7,12 +7,12 @@
 #include <iostream>
 #include <optional>
 
-#include "window/state/editor-state.hpp"
 #include "interface/editor-title.hpp"
-#include "window/dialogs/launcher.hpp"
-#include "window/main-loop.hpp"
 #include "path-text.hpp"
+#include "window/dialogs/launcher.hpp"
 #include "window/dialogs/recovery-offer.hpp"
+#include "window/main-loop.hpp"
+#include "window/state/editor-state.hpp"
 
 namespace zam {
 

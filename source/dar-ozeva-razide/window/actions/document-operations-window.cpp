@@ -2,20 +2,21 @@
 
 #include <string>
 
-#include "editing/document-operations.hpp"
 #include "document/editor-diagnostics.hpp"
+#include "editing/document-operations.hpp"
+#include "editing/parallax-choice.hpp"
+#include "interface/validation-report.hpp"
+#include "path-text.hpp"
 #include "window/dialogs/file-dialog.hpp"
 #include "window/dialogs/launcher.hpp"
 #include "window/dialogs/message-box.hpp"
-#include "editing/parallax-choice.hpp"
-#include "path-text.hpp"
 #include "window/state/resource-root.hpp"
-#include "interface/validation-report.hpp"
 
 namespace zam {
 
 bool showValidationBox(EditorState& state, bool forExport) {
-    const Diagnostics findings = editorDiagnostics(state.core.document, findResourceRoot(), loadedSpriteSizes(state.sprites));
+    const Diagnostics findings =
+        editorDiagnostics(state.core.document, findResourceRoot(), loadedSpriteSizes(state.sprites));
     const ValidationReport report = validationReport(findings, forExport);
     const std::string title(validationBoxTitle);
     if (report.asksToExportAnyway) {
@@ -46,9 +47,9 @@ void requestClose(EditorState& state) {
         {0, static_cast<int>(CloseAnswer::Discard), "Discard"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::Save), "Save"},
     };
-    applyCloseAnswer(state, askButtons(state.window, SDL_MESSAGEBOX_WARNING, "Unsaved level changes",
-                                       "Save your changes before closing?", buttons,
-                                       static_cast<int>(CloseAnswer::Cancel)));
+    applyCloseAnswer(state,
+                     askButtons(state.window, SDL_MESSAGEBOX_WARNING, "Unsaved level changes",
+                                "Save your changes before closing?", buttons, static_cast<int>(CloseAnswer::Cancel)));
 }
 
 void applyCloseAnswer(EditorState& state, int answer) {

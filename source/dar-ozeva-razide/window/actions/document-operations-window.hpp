@@ -19,7 +19,8 @@ void exportAfterValidationBox(EditorState& state);
 // Ends the loop, asking first when the document is modified.
 void requestClose(EditorState& state);
 
-// What an answer to the unsaved-changes question does; Discard removes the recovery copy too. A failing save raises before the loop is ended.
+// What an answer to the unsaved-changes question does; Discard removes the recovery copy too. A failing save raises
+// before the loop is ended.
 void applyCloseAnswer(EditorState& state, int answer);
 
 // Asks for a JPEG with the open dialog, starting in the project's directory, and takes it as the

@@ -40,10 +40,9 @@ TiledLayer createPreviewLayer(SDL_Renderer* renderer, const DecodedPicture& pict
 
 void previewWithRuntime(EditorState& state, const std::filesystem::path& resourceRoot,
                         const std::filesystem::path& baseDirectory, std::chrono::milliseconds timeLimit) {
-    const auto picture = runGgPreview(state.core, resourceRoot, baseDirectory, loadedSpriteSizes(state.sprites),
-                                      [&](const std::vector<std::string>& arguments) {
-                                          return runRuntimeProcess(arguments, timeLimit);
-                                      });
+    const auto picture = runGgPreview(
+        state.core, resourceRoot, baseDirectory, loadedSpriteSizes(state.sprites),
+        [&](const std::vector<std::string>& arguments) { return runRuntimeProcess(arguments, timeLimit); });
     if (!picture) return;
     TiledLayer layer = createPreviewLayer(state.renderer, *picture, state.tileSize);
     destroyTiledLayer(state.textures.ggPreview);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "window/state/editor-state.hpp"
 #include "gg/gg-preview.hpp"
+#include "window/state/editor-state.hpp"
 
 namespace zam {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "window/actions/document-operations-window.hpp"
-#include "gg/gg-themes.hpp"
-#include "window/dialogs/message-box.hpp"
-#include "window/state/resource-root.hpp"
 #include "editing/settings-steps.hpp"
 #include "editing/text-entry.hpp"
+#include "gg/gg-themes.hpp"
+#include "window/actions/document-operations-window.hpp"
+#include "window/dialogs/message-box.hpp"
+#include "window/state/resource-root.hpp"
 
 namespace zam {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "interface/editor-title.hpp"
-#include "window/dialogs/file-dialog.hpp"
-#include "window/dialogs/message-box.hpp"
 #include "path-text.hpp"
 #include "project-creation.hpp"
 #include "project-file.hpp"
+#include "window/dialogs/file-dialog.hpp"
+#include "window/dialogs/message-box.hpp"
 #include "window/state/sdl-failure.hpp"
 #include "window/state/window-icon.hpp"
 
@@ -92,14 +92,10 @@ std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
                        "Open a .videvodo.json project or import an existing .lev level.\n"
                        "You can also create a new normal or GG level from scratch.",
                        buttons)) {
-        case 1:
-            return openExisting(window);
-        case 2:
-            return newNormalLevel(window);
-        case 3:
-            return newGgLevel(window);
-        default:
-            return std::nullopt;
+        case 1: return openExisting(window);
+        case 2: return newNormalLevel(window);
+        case 3: return newGgLevel(window);
+        default: return std::nullopt;
     }
 }
 

@@ -6,7 +6,7 @@ namespace zam {
 
 int askButtons(SDL_Window* window, SDL_MessageBoxFlags flags, const char* title, const char* message,
                std::span<const SDL_MessageBoxButtonData> buttons, int unanswered) {
-    const SDL_MessageBoxData box{flags,   window, title, message, static_cast<int>(buttons.size()),
+    const SDL_MessageBoxData box{flags,          window, title, message, static_cast<int>(buttons.size()),
                                  buttons.data(), nullptr};
     int chosen = unanswered;
     if (!SDL_ShowMessageBox(&box, &chosen)) throw sdlFailure();

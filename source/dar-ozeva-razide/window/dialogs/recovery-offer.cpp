@@ -6,10 +6,10 @@
 #include <string>
 
 #include "interface/editor-title.hpp"
-#include "window/drawing/interface-drawing.hpp"
-#include "window/dialogs/message-box.hpp"
 #include "path-text.hpp"
 #include "recovery/recovery-folder.hpp"
+#include "window/dialogs/message-box.hpp"
+#include "window/drawing/interface-drawing.hpp"
 
 namespace zam {
 

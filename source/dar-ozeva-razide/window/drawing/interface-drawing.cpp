@@ -4,13 +4,13 @@
 
 #include "attribute-palette.hpp"
 #include "canvas-colours.hpp"
+#include "editing/text-entry.hpp"
+#include "interface/sidebar-rows.hpp"
+#include "interface/toolbar.hpp"
+#include "interface/truncate-text.hpp"
 #include "window/drawing/canvas-drawing.hpp"
 #include "window/drawing/draw-primitives.hpp"
 #include "window/drawing/placement-drawing.hpp"
-#include "interface/sidebar-rows.hpp"
-#include "editing/text-entry.hpp"
-#include "interface/toolbar.hpp"
-#include "interface/truncate-text.hpp"
 
 namespace zam {
 
@@ -26,9 +26,7 @@ constexpr Colour selectedRowColour{58, 63, 78};
 constexpr Colour labelColour{225, 232, 240};
 constexpr Colour disabledLabelColour{100, 108, 116};
 
-Colour rowTextColour(bool selected) {
-    return selected ? selectedTextColour : unselectedTextColour;
-}
+Colour rowTextColour(bool selected) { return selected ? selectedTextColour : unselectedTextColour; }
 
 Colour lineColour(LineStyle style) {
     switch (style) {
@@ -61,11 +59,8 @@ void drawRowContents(SDL_Renderer* renderer, const EditorCore& core, const Sprit
             drawText(renderer, 64, top + 20, row.label, text);
             return;
         }
-        case RowKind::Property:
-            drawText(renderer, 14, top, row.label, text);
-            return;
-        case RowKind::Setting:
-            break;
+        case RowKind::Property: drawText(renderer, 14, top, row.label, text); return;
+        case RowKind::Setting: break;
     }
     const bool gg = core.session.editorMode == EditorMode::GG;
     drawText(renderer, 12, top + (gg ? 6 : 5), row.label, text);
@@ -129,7 +124,8 @@ void drawTextEntry(SDL_Renderer* renderer, const EditorCore& core, float outputW
     const float fieldY = panelY + 42;
     fillRect(renderer, fieldX, fieldY, 488, 30, {12, 14, 19});
     outlineRect(renderer, fieldX, fieldY, 488, 30, {105, 120, 140});
-    drawText(renderer, fieldX + 8, fieldY + 10, truncateText(core.session.textEntry.buffer, 58) + "_", selectedTextColour);
+    drawText(renderer, fieldX + 8, fieldY + 10, truncateText(core.session.textEntry.buffer, 58) + "_",
+             selectedTextColour);
     drawText(renderer, panelX + 16, panelY + 91, "ENTER: ACCEPT    ESC: CANCEL", hintColour);
 }
 

@@ -1,9 +1,9 @@
 #include "window/drawing/placement-drawing.hpp"
 
-#include "window/drawing/draw-primitives.hpp"
-#include "placement-figures.hpp"
 #include "objects/placement-geometry.hpp"
+#include "placement-figures.hpp"
 #include "placement-slots.hpp"
+#include "window/drawing/draw-primitives.hpp"
 
 namespace zam {
 
@@ -79,7 +79,8 @@ void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const Sprite
         const float spriteWidth = sprite ? sprite->width : 0.0f;
         const float spriteHeight = sprite ? sprite->height : 0.0f;
         if (!isSelected && !overlaps(placementBounds(point, view.zoom, spriteWidth, spriteHeight), canvas)) continue;
-        if (sprite) drawSprite(renderer, *sprite, spriteRect(point, view.zoom, spriteWidth, spriteHeight), placed.quarterTurns);
+        if (sprite)
+            drawSprite(renderer, *sprite, spriteRect(point, view.zoom, spriteWidth, spriteHeight), placed.quarterTurns);
         const ScreenRect marker = markerRect(point, view.zoom);
         fillRect(renderer, marker.x, marker.y, marker.width, marker.height,
                  isSelected ? selectedMarker : unselectedMarker);

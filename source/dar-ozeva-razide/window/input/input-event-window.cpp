@@ -93,12 +93,8 @@ MouseButton buttonOf(std::uint8_t button) {
 InputEvent describeEvent(const SDL_Event& event) {
     InputEvent input;
     switch (event.type) {
-        case SDL_EVENT_QUIT:
-            input.kind = InputKind::Quit;
-            break;
-        case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
-            input.kind = InputKind::CloseRequested;
-            break;
+        case SDL_EVENT_QUIT: input.kind = InputKind::Quit; break;
+        case SDL_EVENT_WINDOW_CLOSE_REQUESTED: input.kind = InputKind::CloseRequested; break;
         case SDL_EVENT_KEY_DOWN:
             input.kind = InputKind::KeyDown;
             input.key = keyAt(event.key.scancode);
@@ -119,8 +115,8 @@ InputEvent describeEvent(const SDL_Event& event) {
             break;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
         case SDL_EVENT_MOUSE_BUTTON_UP:
-            input.kind = event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? InputKind::MouseButtonDown
-                                                                  : InputKind::MouseButtonUp;
+            input.kind =
+                event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? InputKind::MouseButtonDown : InputKind::MouseButtonUp;
             input.button = buttonOf(event.button.button);
             input.x = event.button.x;
             input.y = event.button.y;
@@ -131,9 +127,7 @@ InputEvent describeEvent(const SDL_Event& event) {
             SDL_GetMouseState(&input.x, &input.y);
             break;
         case SDL_EVENT_RENDER_TARGETS_RESET:
-        case SDL_EVENT_RENDER_DEVICE_RESET:
-            input.kind = InputKind::WindowChanged;
-            break;
+        case SDL_EVENT_RENDER_DEVICE_RESET: input.kind = InputKind::WindowChanged; break;
         default:
             // A close request is a window event too, but it was decided above.
             if (event.type >= SDL_EVENT_WINDOW_FIRST && event.type <= SDL_EVENT_WINDOW_LAST)

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "editing/document-operations.hpp"
-#include "interface/editor-title.hpp"
 #include "gg/gg-themes.hpp"
+#include "interface/editor-title.hpp"
 #include "window/state/resource-root.hpp"
 #include "window/state/sdl-failure.hpp"
 #include "window/state/window-icon.hpp"

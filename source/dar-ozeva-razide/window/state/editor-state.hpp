@@ -32,7 +32,7 @@ struct EditorState {
     // may make it smaller still.
     int tileSize = preferredTileSize;
     SpriteTextures sprites;
-    std::string shownTitle;  // what the window shows, to set it only when it changes
+    std::string shownTitle;                    // what the window shows, to set it only when it changes
     std::unique_ptr<RecoveryKeeper> recovery;  // none without a state folder or beside another editor
 
     EditorState() = default;

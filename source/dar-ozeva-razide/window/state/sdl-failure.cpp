@@ -4,8 +4,6 @@
 
 namespace zam {
 
-std::runtime_error sdlFailure() {
-    return std::runtime_error(SDL_GetError());
-}
+std::runtime_error sdlFailure() { return std::runtime_error(SDL_GetError()); }
 
 }  // namespace zam

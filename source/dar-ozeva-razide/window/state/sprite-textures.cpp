@@ -48,8 +48,6 @@ void destroySpriteTextures(SpriteTextures& sprites) {
     });
 }
 
-SpriteSizes loadedSpriteSizes(const SpriteTextures& sprites) {
-    return spriteSizes(sprites);
-}
+SpriteSizes loadedSpriteSizes(const SpriteTextures& sprites) { return spriteSizes(sprites); }
 
 }  // namespace zam

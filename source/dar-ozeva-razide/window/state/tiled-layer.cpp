@@ -31,8 +31,8 @@ TiledLayer createTiles(SDL_Renderer* renderer, int width, int height, int tileSi
 }  // namespace
 
 int rendererTileSize(SDL_Renderer* renderer, int preferred) {
-    const auto limit = SDL_GetNumberProperty(SDL_GetRendererProperties(renderer),
-                                             SDL_PROP_RENDERER_MAX_TEXTURE_SIZE_NUMBER, 0);
+    const auto limit =
+        SDL_GetNumberProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_MAX_TEXTURE_SIZE_NUMBER, 0);
     return tileSizeFor(static_cast<int>(limit), preferred);
 }
 

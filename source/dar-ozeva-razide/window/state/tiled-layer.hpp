@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "canvas/tile-grid.hpp"
 #include "document/decoded-picture.hpp"
 #include "level-model.hpp"
-#include "canvas/tile-grid.hpp"
 
 namespace zam {
 

@@ -2,8 +2,8 @@
 
 #include "file-status.hpp"
 #include "path-text.hpp"
-#include "window/state/resource-root.hpp"
 #include "stb_image.h"
+#include "window/state/resource-root.hpp"
 
 namespace zam {
 
