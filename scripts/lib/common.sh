@@ -62,6 +62,12 @@ editor_flags() {
   [ -z "$SDL3_PREFIX" ] || EDITOR_FLAGS+=("-DCMAKE_PREFIX_PATH=$SDL3_PREFIX")
 }
 
+# The layout of every C and C++ file is .clang-format's: a file that differs from it fails the run.
+check_layout() {
+  ensure_packages clang-format
+  (cd "$ROOT" && git ls-files -z '*.cpp' '*.hpp' '*.c' '*.h' | xargs -0 clang-format --dry-run --Werror)
+}
+
 # Builds everything with the system's compiler.
 configure_and_build() {
   ensure_build_tools
