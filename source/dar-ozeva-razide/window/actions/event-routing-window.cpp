@@ -3,11 +3,11 @@
 #include "editing/core-actions.hpp"
 #include "editing/text-entry.hpp"
 #include "interface/event-routing.hpp"
+#include "system/resource-root.hpp"
 #include "window/actions/document-operations-window.hpp"
 #include "window/actions/gg-preview-window.hpp"
 #include "window/actions/settings-steps-window.hpp"
 #include "window/state/editor-state.hpp"
-#include "window/state/resource-root.hpp"
 
 namespace zam {
 

@@ -1,5 +1,6 @@
 #include "window/drawing/placement-drawing.hpp"
 
+#include "objects/object-palette.hpp"
 #include "objects/placement-geometry.hpp"
 #include "placement-figures.hpp"
 #include "placement-slots.hpp"
@@ -20,8 +21,6 @@ constexpr float anchorTextOffset = 8.0f;
 constexpr float objectPreviewSize = 8.0f;
 constexpr float objectPreviewLeft = 17.0f;
 constexpr float objectPreviewTop = 16.0f;
-constexpr std::size_t turretTool = 0;
-constexpr std::size_t gateTool = 1;
 
 const SpriteTexture& turretSprite(const SpriteTextures& sprites, const TurretSpriteKey& key) {
     return sprites.turrets[static_cast<std::size_t>(key.style)][static_cast<std::size_t>(key.team)]
@@ -92,11 +91,12 @@ void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const Sprite
 
 void drawToolPreview(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites, std::size_t tool,
                      const ScreenRect& box) {
-    if (tool == turretTool) {
+    const PlacementKind kind = objectToolKind(tool);
+    if (kind == PlacementKind::Turret) {
         const Placement* turret = selectedOfKind(core, isTurret);
         const SpriteTexture& sprite = turretSprite(sprites, turret ? turretSpriteKey(*turret) : TurretSpriteKey{});
         drawSprite(renderer, sprite, previewRect(box, sprite.width, sprite.height, false), 0);
-    } else if (tool == gateTool) {
+    } else if (kind == PlacementKind::Gate) {
         const Placement* gate = selectedOfKind(core, isGate);
         const SpriteTexture& sprite = sprites.gates[gate ? static_cast<std::size_t>(gateGraphicIndex(*gate)) : 0];
         const int turns = gate ? gateQuarterTurns(*gate) : 0;

@@ -8,7 +8,7 @@
 #include "editing/document-operations.hpp"
 #include "gg/gg-themes.hpp"
 #include "interface/editor-title.hpp"
-#include "window/state/resource-root.hpp"
+#include "system/resource-root.hpp"
 #include "window/state/sdl-failure.hpp"
 #include "window/state/window-icon.hpp"
 
