@@ -9,8 +9,11 @@ CLOSE_WINDOW="$3"
 WRITE_JPEG="${4:-}"  # only the scripts that write big pictures pass it
 WORK="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/shell-helpers.sh"
-# Recovery copies go to a state folder of the test's own, never to the user's.
+# Recovery copies go to a state folder of the test's own, never to the user's, and their locks to a
+# runtime folder of its own.
 export XDG_STATE_HOME="$WORK/state"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 XVFB_PID=""
 EDITOR_PID=""
 
