@@ -54,15 +54,7 @@ bool performCoreAction(EditorCore& core, const EditorAction& action, float outpu
         case ActionKind::EraseTextCharacter: backspaceText(core); break;
         case ActionKind::AppendText: appendText(core, action.text); break;
         case ActionKind::StartThemeName: beginTextEntry(core, TextEntryKind::ThemeName); break;
-        // Boxes, dialogs, the runtime and the window's size.
-        case ActionKind::CancelTextEntryThenClose:
-        case ActionKind::RequestClose:
-        case ActionKind::Export:
-        case ActionKind::Check:
-        case ActionKind::FitView:
-        case ActionKind::StepRule:
-        case ActionKind::CommitTextEntry:
-        case ActionKind::Preview: return false;
+        case ActionKind::Window: return false;
     }
     return true;
 }

@@ -14,7 +14,7 @@ EditorAction stepInMode(const EditorCore& core, int d) {
     switch (core.session.editorMode) {
         case EditorMode::Terrain: return stepAction(ActionKind::StepOpacity, d);
         case EditorMode::Objects: return stepAction(ActionKind::StepProperty, d);
-        case EditorMode::Rules: return stepAction(ActionKind::StepRule, d);
+        case EditorMode::Rules: return windowAction(WindowActionKind::StepRule, d);
         case EditorMode::GG: return stepAction(ActionKind::StepGgSetting, d);
     }
     return {};
@@ -23,10 +23,10 @@ EditorAction stepInMode(const EditorCore& core, int d) {
 EditorAction decideTextEntry(const InputEvent& event) {
     switch (event.kind) {
         case InputKind::Quit:
-        case InputKind::CloseRequested: return plainAction(ActionKind::CancelTextEntryThenClose);
+        case InputKind::CloseRequested: return windowAction(WindowActionKind::CancelTextEntryThenClose);
         case InputKind::KeyDown:
             if (event.key == Key::Return || event.key == Key::KeypadEnter)
-                return plainAction(ActionKind::CommitTextEntry);
+                return windowAction(WindowActionKind::CommitTextEntry);
             if (event.key == Key::Escape) return plainAction(ActionKind::CancelTextEntry);
             if (event.key == Key::Backspace) return plainAction(ActionKind::EraseTextCharacter);
             return {};
@@ -42,9 +42,10 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     const bool ctrl = event.modifiers.ctrl;
     switch (key) {
         case Key::Escape:
-            return plainAction(session.objects.pairingSource ? ActionKind::CancelPairing : ActionKind::RequestClose);
+            return session.objects.pairingSource ? plainAction(ActionKind::CancelPairing)
+                                                 : windowAction(WindowActionKind::RequestClose);
         case Key::Tab: return plainAction(ActionKind::CycleMode);
-        case Key::F: return plainAction(ActionKind::FitView);
+        case Key::F: return windowAction(WindowActionKind::FitView);
         case Key::V: return plainAction(ActionKind::ToggleVisual);
         case Key::A: return plainAction(ActionKind::ToggleAttributes);
         case Key::LeftBracket: return stepAction(ActionKind::StepBrush, -1);
@@ -56,7 +57,7 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     if (ctrl) {
         switch (key) {
             case Key::S: return plainAction(ActionKind::Save);
-            case Key::E: return plainAction(ActionKind::Export);
+            case Key::E: return windowAction(WindowActionKind::Export);
             case Key::Z: return plainAction(ActionKind::Undo);
             case Key::Y: return plainAction(ActionKind::Redo);
             case Key::N:
@@ -65,7 +66,7 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
             default: break;
         }
     }
-    if (key == Key::P) return isGgLevel(core) ? plainAction(ActionKind::Preview) : EditorAction{};
+    if (key == Key::P) return isGgLevel(core) ? windowAction(WindowActionKind::Preview) : EditorAction{};
     if (key == Key::Return) {
         const auto kind = selectedSettingKind(core);
         const bool text = kind == SettingKind::Text || kind == SettingKind::SignLine;
@@ -106,8 +107,8 @@ EditorAction decideToolbar(const EditorCore& core, float x, float y) {
         case ToolbarButton::Undo: return plainAction(ActionKind::Undo);
         case ToolbarButton::Redo: return plainAction(ActionKind::Redo);
         case ToolbarButton::Save: return plainAction(ActionKind::Save);
-        case ToolbarButton::Export: return plainAction(ActionKind::Export);
-        case ToolbarButton::Fit: return plainAction(ActionKind::FitView);
+        case ToolbarButton::Export: return windowAction(WindowActionKind::Export);
+        case ToolbarButton::Fit: return windowAction(WindowActionKind::FitView);
         case ToolbarButton::Visual: return plainAction(ActionKind::ToggleVisual);
         case ToolbarButton::Attributes: return plainAction(ActionKind::ToggleAttributes);
         case ToolbarButton::StepMinus: return stepInMode(core, -1);
@@ -116,10 +117,10 @@ EditorAction decideToolbar(const EditorCore& core, float x, float y) {
         case ToolbarButton::BrushPlus: return stepAction(ActionKind::StepBrush, 1);
         case ToolbarButton::Context:
             switch (contextAction(core)) {
-                case ContextAction::Preview: return plainAction(ActionKind::Preview);
+                case ContextAction::Preview: return windowAction(WindowActionKind::Preview);
                 case ContextAction::Link: return plainAction(ActionKind::ToggleGateLink);
                 case ContextAction::Pair: return plainAction(ActionKind::StartPairing);
-                case ContextAction::Check: return plainAction(ActionKind::Check);
+                case ContextAction::Check: return windowAction(WindowActionKind::Check);
             }
     }
     return {};
@@ -186,7 +187,7 @@ EditorAction decideAction(const EditorCore& core, const InputEvent& event, float
     if (core.session.textEntry.kind != TextEntryKind::None) return decideTextEntry(event);
     switch (event.kind) {
         case InputKind::Quit:
-        case InputKind::CloseRequested: return plainAction(ActionKind::RequestClose);
+        case InputKind::CloseRequested: return windowAction(WindowActionKind::RequestClose);
         case InputKind::KeyDown: return decideKey(core, event);
         case InputKind::MouseMotion: return decideMotion(core, event);
         case InputKind::MouseButtonDown: return decideButtonDown(core, event, outputHeight);
