@@ -143,6 +143,58 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
 }
 
+TEST(EventRoutingTest, RegionKeysAndButtons) {
+    const EditorCore normal = makeCore(LevelMode::Normal);
+    const EditorCore selected = with(normal, [](EditorCore& c) {
+        c.session.region.selection = OverlayRect{1, 1, 2, 2};
+    });
+    const EditorCore tool = with(normal, [](EditorCore& c) { c.session.region.selectTool = true; });
+    const EditorCore floating = with(normal, [](EditorCore& c) { c.session.region.floating = FloatingBlock{}; });
+    const EditorCore objects = with(selected, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; });
+    EditorAction paste = windowAction(WindowActionKind::PasteRegion);
+    paste.x = 400;
+    paste.y = 300;
+    const RoutingCase cases[] = {
+        {"R toggles the select tool", normal, key(Key::R), plainAction(ActionKind::ToggleSelectTool)},
+        {"Ctrl+C copies", selected, key(Key::C, ctrl), windowAction(WindowActionKind::CopyRegion)},
+        {"C alone does nothing", selected, key(Key::C), {}},
+        {"Ctrl+X cuts", selected, key(Key::X, ctrl), windowAction(WindowActionKind::CutRegion)},
+        {"Ctrl+V pastes at the pointer", normal, keyAt(Key::V, 400, 300, ctrl), paste},
+        {"V alone still toggles the picture", selected, key(Key::V), plainAction(ActionKind::ToggleVisual)},
+        {"Ctrl+V in Objects toggles the picture as before", objects, key(Key::V, ctrl),
+         plainAction(ActionKind::ToggleVisual)},
+        {"X flips left to right", selected, key(Key::X), indexAction(ActionKind::TurnRegion, 0)},
+        {"Y flips top to bottom", floating, key(Key::Y), indexAction(ActionKind::TurnRegion, 1)},
+        {"Z turns", selected, key(Key::Z), indexAction(ActionKind::TurnRegion, 2)},
+        {"Z without a selection does nothing", normal, key(Key::Z), {}},
+        {"Ctrl+Z still undoes", selected, key(Key::Z, ctrl), plainAction(ActionKind::Undo)},
+        {"Ctrl+Y still redoes", floating, key(Key::Y, ctrl), plainAction(ActionKind::Redo)},
+        {"Delete clears the selection's cells", selected, key(Key::Delete), plainAction(ActionKind::EraseSelection)},
+        {"Delete without a selection does nothing", normal, key(Key::Delete), {}},
+        {"Shift+G fills the selection", selected, keyAt(Key::G, 400, 300, {.shift = true}),
+         plainAction(ActionKind::FillSelection)},
+        {"Shift+G without a selection fills the region", normal, keyAt(Key::G, 400, 300, {.shift = true}),
+         pointAction(ActionKind::FillRegion, 400, 300)},
+        {"F1 shows the keys in any mode", objects, key(Key::F1), plainAction(ActionKind::ToggleKeyReference)},
+        {"Escape in Objects still clears the selection first", objects, key(Key::Escape),
+         plainAction(ActionKind::ClearSelection)},
+        {"a left press selects with the tool", tool, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::RegionPress, 400, 300)},
+        {"a left press stamps a floating block", floating, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::RegionPress, 400, 300)},
+        {"a left press paints without either", selected, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::BeginPaint, 400, 300)},
+        {"a right press drops a floating block", floating, press(MouseButton::Right, 400, 300),
+         plainAction(ActionKind::DropFloatingBlock)},
+        {"a right press picks with the tool", tool, press(MouseButton::Right, 400, 300),
+         pointAction(ActionKind::PickAttribute, 400, 300)},
+        {"motion carries a floating block", floating, motion(420, 310, 1, 1),
+         pointAction(ActionKind::RegionPointer, 420, 310)},
+        {"motion without a gesture does nothing", tool, motion(420, 310, 1, 1), {}},
+    };
+    for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
+}
+
 TEST(EventRoutingTest, Presses) {
     const EditorCore normal = makeCore(LevelMode::Normal);
     const EditorCore gg = makeCore(LevelMode::Gg);

@@ -19,6 +19,9 @@ enum class WindowActionKind : std::uint8_t {
     Preview,
     FitView,
     StepRule,  // step: minus/plus in Rules
+    CopyRegion,
+    CutRegion,
+    PasteRegion,  // x, y: where the block's top-left cell floats
 };
 
 // What one event asks the editor to do. Every kind names one operation; what depends on the mode is
@@ -69,6 +72,16 @@ enum class ActionKind : std::uint8_t {
     PressPropertyRow,   // index: a property slot
     ObjectCanvasPress,  // x, y
     SelectPlacementAt,  // x, y
+    // regions
+    ToggleSelectTool,
+    RegionPress,    // x, y
+    RegionPointer,  // x, y
+    DropFloatingBlock,
+    ClearSelection,
+    EraseSelection,
+    TurnRegion,  // index: a RegionTurn
+    FillSelection,
+    ToggleKeyReference,
 };
 
 // An action and its arguments; the comment beside each kind names the fields it uses.

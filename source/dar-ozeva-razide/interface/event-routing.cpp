@@ -35,15 +35,57 @@ EditorAction decideTextEntry(const InputEvent& event) {
     }
 }
 
+// Escape closes what is open, one thing a press: the key reference, a floating block, the selection,
+// a waiting pairing; only then does it ask to close.
+EditorAction decideEscape(const EditorSession& session) {
+    if (session.showKeyReference) return plainAction(ActionKind::ToggleKeyReference);
+    if (session.region.floating) return plainAction(ActionKind::DropFloatingBlock);
+    if (session.region.selection) return plainAction(ActionKind::ClearSelection);
+    if (session.objects.pairingSource) return plainAction(ActionKind::CancelPairing);
+    return windowAction(WindowActionKind::RequestClose);
+}
+
+// The region keys of Terrain mode; they come first, as Ctrl+V would otherwise toggle the visual layer.
+EditorAction decideRegionKey(const EditorSession& session, const InputEvent& event) {
+    const RegionState& region = session.region;
+    const bool ctrl = event.modifiers.ctrl;
+    const bool shaped = region.floating || region.selection;
+    switch (event.key) {
+        case Key::R: return plainAction(ActionKind::ToggleSelectTool);
+        case Key::C: return ctrl ? windowAction(WindowActionKind::CopyRegion) : EditorAction{};
+        case Key::V:
+            if (!ctrl) return {};
+            {
+                EditorAction paste = windowAction(WindowActionKind::PasteRegion);
+                paste.x = event.x;
+                paste.y = event.y;
+                return paste;
+            }
+        case Key::X:
+            if (ctrl) return windowAction(WindowActionKind::CutRegion);
+            return shaped ? indexAction(ActionKind::TurnRegion, 0) : EditorAction{};
+        case Key::Y: return !ctrl && shaped ? indexAction(ActionKind::TurnRegion, 1) : EditorAction{};
+        case Key::Z: return !ctrl && shaped ? indexAction(ActionKind::TurnRegion, 2) : EditorAction{};
+        case Key::Delete:
+        case Key::Backspace: return region.selection ? plainAction(ActionKind::EraseSelection) : EditorAction{};
+        case Key::G:
+            return event.modifiers.shift && region.selection ? plainAction(ActionKind::FillSelection) : EditorAction{};
+        default: return {};
+    }
+}
+
 // The key tests are independent of each other; no key passes more than one of them.
 EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     const EditorSession& session = core.session;
     const Key key = event.key;
     const bool ctrl = event.modifiers.ctrl;
+    if (session.editorMode == EditorMode::Terrain) {
+        EditorAction region = decideRegionKey(session, event);
+        if (region.kind != ActionKind::None) return region;
+    }
     switch (key) {
-        case Key::Escape:
-            return session.objects.pairingSource ? plainAction(ActionKind::CancelPairing)
-                                                 : windowAction(WindowActionKind::RequestClose);
+        case Key::Escape: return decideEscape(session);
+        case Key::F1: return plainAction(ActionKind::ToggleKeyReference);
         case Key::Tab: return plainAction(ActionKind::CycleMode);
         case Key::F: return windowAction(WindowActionKind::FitView);
         case Key::V: return plainAction(ActionKind::ToggleVisual);
@@ -151,13 +193,21 @@ EditorAction decideButtonDown(const EditorCore& core, const InputEvent& event, f
         case MouseButton::Left:
             if (event.y < toolbarHeight) return decideToolbar(core, event.x, event.y);
             if (event.x < sidebarWidth) return decideSidebarPress(core, event.x, event.y);
-            if (mode == EditorMode::Terrain) return pointAction(ActionKind::BeginPaint, event.x, event.y);
+            if (mode == EditorMode::Terrain) {
+                const RegionState& region = core.session.region;
+                const bool regional = region.floating || region.selectTool;
+                return pointAction(regional ? ActionKind::RegionPress : ActionKind::BeginPaint, event.x, event.y);
+            }
             if (mode == EditorMode::Objects) return pointAction(ActionKind::ObjectCanvasPress, event.x, event.y);
             return {};
         case MouseButton::Middle: return plainAction(ActionKind::StartPanning);
         case MouseButton::Right:
             // The canvas mapping holds wherever the pointer is, so cells under the panels can be picked.
-            if (mode == EditorMode::Terrain) return pointAction(ActionKind::PickAttribute, event.x, event.y);
+            if (mode == EditorMode::Terrain) {
+                const auto& floating = core.session.region.floating;
+                if (floating && !floating->moving) return plainAction(ActionKind::DropFloatingBlock);
+                return pointAction(ActionKind::PickAttribute, event.x, event.y);
+            }
             if (mode == EditorMode::Objects) return pointAction(ActionKind::SelectPlacementAt, event.x, event.y);
             return {};
         default: return {};
@@ -168,6 +218,9 @@ EditorAction decideMotion(const EditorCore& core, const InputEvent& event) {
     const EditorSession& session = core.session;
     const GestureState& gestures = session.gestures;
     if (gestures.panning) return pointAction(ActionKind::Pan, event.dx, event.dy);
+    const RegionState& region = session.region;
+    if (session.editorMode == EditorMode::Terrain && (region.selecting || region.floating))
+        return pointAction(ActionKind::RegionPointer, event.x, event.y);
     if (gestures.painting && session.editorMode == EditorMode::Terrain)
         return pointAction(ActionKind::Paint, event.x, event.y);
     if (gestures.dragging && session.editorMode == EditorMode::Objects && session.objects.selectedPlacement)

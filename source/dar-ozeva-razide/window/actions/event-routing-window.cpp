@@ -5,6 +5,7 @@
 #include "interface/event-routing.hpp"
 #include "window/actions/document-operations-window.hpp"
 #include "window/actions/gg-preview-window.hpp"
+#include "window/actions/region-clipboard-window.hpp"
 #include "window/actions/settings-steps-window.hpp"
 #include "window/state/editor-state.hpp"
 #include "window/state/resource-root.hpp"
@@ -29,6 +30,9 @@ void performWindowAction(EditorState& state, const EditorAction& action) {
         case WindowActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
         case WindowActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
         case WindowActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
+        case WindowActionKind::CopyRegion: copyRegionToClipboard(state, false); break;
+        case WindowActionKind::CutRegion: copyRegionToClipboard(state, true); break;
+        case WindowActionKind::PasteRegion: pasteRegionFromClipboard(state, action.x, action.y); break;
     }
 }
 
