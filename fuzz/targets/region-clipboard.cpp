@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zam;
-    const std::string bytes = fuzz::bytesOf(data, size);
+    const std::string_view bytes = fuzz::bytesOf(data, size);
     const auto block = decodeRegion(bytes);
     if (!block) return 0;
     if (block->width <= 0 || block->height <= 0 ||
