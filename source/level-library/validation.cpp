@@ -87,7 +87,7 @@ Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
     std::array<bool, teleportNumberCount> teleportUsed{};
     int wallSegments = 0;
     for (const Placement& placement : level.placements) {
-        if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height) {
+        if (!isOnMap(placement, level.width, level.height)) {
             addError(findings, "Placement lies outside the attribute map");
             continue;
         }
