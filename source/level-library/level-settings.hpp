@@ -54,6 +54,7 @@ template <auto member>
 constexpr SettingField fieldOf() {
     using Group = typename settingFields::MemberOf<decltype(member)>::GroupType;
     using Value = typename settingFields::MemberOf<decltype(member)>::ValueType;
+    static_assert(std::is_same_v<Group, LevelRules> || std::is_same_v<Group, GgSettings>);
     return {std::is_same_v<Group, LevelRules> ? SettingGroup::Rules : SettingGroup::Gg,
             [](const LevelConfig& config) -> std::uint32_t { return settingFields::groupIn<Group>(config).*member; },
             [](LevelConfig& config, std::uint32_t value) {
