@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "fresh-memory.hpp"
 #include "placement-slots.hpp"
 
 #if defined(__SSE2__)
@@ -59,16 +60,27 @@ constexpr std::uint8_t turnedQuarterCode(std::uint8_t code) {
 }
 
 // A cell's index after the turn, without a branch or a table, so that the compiler maps many cells
-// at once: most cells are not directional and keep their index.
+// at once: most cells are not directional and keep their index. A flip exchanges two quarters: water
+// from `waterFrom` and air from `airFrom` on, whose codes differ in one bit.
 template <RegionTurn turn>
 std::uint8_t turnedCell(std::uint8_t cell) {
-    const auto water = static_cast<std::uint8_t>(cell - 11);
-    const auto air = static_cast<std::uint8_t>(cell - 21);
-    const auto turnedWater = static_cast<std::uint8_t>(
-        11 + (water & 1) + 2 * turnedQuarterCode<turn>(static_cast<std::uint8_t>((water >> 1) & 3)));
-    const auto turnedAir = static_cast<std::uint8_t>(21 + turnedQuarterCode<turn>(static_cast<std::uint8_t>(air & 3)));
-    const std::uint8_t kept = air < 4 ? turnedAir : cell;
-    return water < 8 ? turnedWater : kept;
+    if constexpr (turn == RegionTurn::QuarterClockwise) {
+        const auto water = static_cast<std::uint8_t>(cell - 11);
+        const auto air = static_cast<std::uint8_t>(cell - 21);
+        const auto turnedWater = static_cast<std::uint8_t>(
+            11 + (water & 1) + 2 * turnedQuarterCode<turn>(static_cast<std::uint8_t>((water >> 1) & 3)));
+        const auto turnedAir =
+            static_cast<std::uint8_t>(21 + turnedQuarterCode<turn>(static_cast<std::uint8_t>(air & 3)));
+        const std::uint8_t kept = air < 4 ? turnedAir : cell;
+        return water < 8 ? turnedWater : kept;
+    } else {
+        constexpr std::uint8_t waterFrom = turn == RegionTurn::FlipLeftRight ? 15 : 11;  // left or up
+        constexpr std::uint8_t airFrom = turn == RegionTurn::FlipLeftRight ? 23 : 21;
+        const auto water = static_cast<std::uint8_t>(cell - waterFrom);
+        const auto air = static_cast<std::uint8_t>(cell - airFrom);
+        const std::uint8_t kept = air < 2 ? static_cast<std::uint8_t>(airFrom + (air ^ 1)) : cell;
+        return water < 4 ? static_cast<std::uint8_t>(waterFrom + (water ^ 2)) : kept;
+    }
 }
 
 template <RegionTurn turn>
@@ -128,7 +140,7 @@ void flipRowsTopBottom(RegionBlock& block) {
     }
 }
 
-constexpr int turnTile = 64;  // a tile's reads and writes stay in the first-level cache
+constexpr int turnTile = 128;  // two lines of a row at a time; both squares fit the first-level cache
 
 #if defined(__SSE2__)
 // Sixteen rows of sixteen cells, read from the bottom row up, come out as sixteen columns: column x of
@@ -160,50 +172,60 @@ void turnSixteen(const std::uint8_t* source, std::size_t sourcePitch, std::uint8
     for (int e = 0; e < 8; ++e) {
         const __m128i low = _mm_unpacklo_epi64(c[e], c[8 + e]);
         const __m128i high = _mm_unpackhi_epi64(c[e], c[8 + e]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + static_cast<std::size_t>(2 * e) * targetPitch), low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + static_cast<std::size_t>(2 * e + 1) * targetPitch), high);
+        std::uint8_t* lowRow = target + static_cast<std::size_t>(2 * e) * targetPitch;
+        std::uint8_t* highRow = target + static_cast<std::size_t>(2 * e + 1) * targetPitch;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lowRow), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(highRow), high);
     }
 }
 #endif
 
+// The cells of rows [top, bottom) and columns [left, right), one at a time.
+void turnCellsOneByOne(const std::uint8_t* source, std::size_t width, std::size_t height, std::uint8_t* target, int top,
+                       int bottom, int left, int right) {
+    for (int x = left; x < right; ++x) {
+        std::uint8_t* line = target + static_cast<std::size_t>(x) * height + (height - 1);
+        for (int y = top; y < bottom; ++y)
+            *(line - y) = turnedCell<RegionTurn::QuarterClockwise>(
+                source[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
+    }
+}
+
 // The cell at (x, y) of a width x height block lands at (height - 1 - y, x) of the turned one, whose
-// rows are `height` long. Square tiles keep both the reads and the writes within a few cache lines;
-// each tile's turned rows are mapped while they are there.
+// rows are `height` long. A block's rows are mostly a power of two apart, so the rows of a tile meet
+// in one set of the cache and push each other out: each whole tile is copied into a small square,
+// turned and mapped there, and its turned rows copied out, every line of the block read and written once.
 void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(block.cells.data());
     auto* target = reinterpret_cast<std::uint8_t*>(turned.data());
     const auto width = static_cast<std::size_t>(block.width);
     const auto height = static_cast<std::size_t>(block.height);
+#if defined(__SSE2__)
+    constexpr std::size_t tile = turnTile;
+    alignas(16) std::uint8_t rows[tile * tile];
+    alignas(16) std::uint8_t columns[tile * tile];
+#endif
     for (int top = 0; top < block.height; top += turnTile) {
         const int bottom = std::min(top + turnTile, block.height);
         for (int left = 0; left < block.width; left += turnTile) {
             const int right = std::min(left + turnTile, block.width);
-            int x = left;
 #if defined(__SSE2__)
-            for (; x + 16 <= right; x += 16) {
-                int y = top;
-                for (; y + 16 <= bottom; y += 16)
-                    turnSixteen(
-                        source + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x), width,
-                        target + static_cast<std::size_t>(x) * height + (height - 16 - static_cast<std::size_t>(y)),
-                        height);
-                for (int column = x; column < x + 16; ++column) {
-                    std::uint8_t* line = target + static_cast<std::size_t>(column) * height + (height - 1);
-                    for (int rest = y; rest < bottom; ++rest)
-                        *(line - rest) =
-                            source[static_cast<std::size_t>(rest) * width + static_cast<std::size_t>(column)];
-                }
+            if (bottom - top == turnTile && right - left == turnTile) {
+                for (std::size_t r = 0; r < tile; ++r)
+                    std::memcpy(rows + r * tile, source + (static_cast<std::size_t>(top) + r) * width + left, tile);
+                for (std::size_t down = 0; down < tile; down += 16)
+                    for (std::size_t across = 0; across < tile; across += 16)
+                        turnSixteen(rows + down * tile + across, tile, columns + across * tile + (tile - 16 - down),
+                                    tile);
+                turnCells<RegionTurn::QuarterClockwise>(columns, tile * tile);
+                for (std::size_t c = 0; c < tile; ++c)
+                    std::memcpy(target + (static_cast<std::size_t>(left) + c) * height +
+                                    (height - tile - static_cast<std::size_t>(top)),
+                                columns + c * tile, tile);
+                continue;
             }
 #endif
-            for (; x < right; ++x) {
-                std::uint8_t* line = target + static_cast<std::size_t>(x) * height + (height - 1);
-                for (int y = top; y < bottom; ++y)
-                    *(line - y) = source[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-            }
-            for (int column = left; column < right; ++column)
-                turnCells(
-                    target + static_cast<std::size_t>(column) * height + (height - static_cast<std::size_t>(bottom)),
-                    static_cast<std::size_t>(bottom - top), RegionTurn::QuarterClockwise);
+            turnCellsOneByOne(source, width, height, target, top, bottom, left, right);
         }
     }
 }
@@ -264,6 +286,12 @@ void turnBlock(RegionBlock& block, RegionTurn turn, Bytes& scratch) {
         case RegionTurn::FlipLeftRight: flipRowsLeftRight(block); break;
         case RegionTurn::FlipTopBottom: flipRowsTopBottom(block); break;
         case RegionTurn::QuarterClockwise:
+            if (scratch.capacity() < block.cells.size()) {
+                // Huge pages where the system offers them: the turn's columns of cells touch a page each.
+                scratch = Bytes();
+                scratch.reserve(block.cells.size());
+                prefaultFreshMemory(scratch.data(), block.cells.size());
+            }
             scratch.resize(block.cells.size());
             turnCellsClockwise(block, scratch);
             std::swap(block.cells, scratch);
