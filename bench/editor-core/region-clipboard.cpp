@@ -1,13 +1,13 @@
 // Regions on an 8192 x 8192 map, as the editor runs them: the whole map copied to clipboard bytes, those
 // bytes pasted back (decoded, floated and stamped, undo capture and overlay marking included) and the
 // paste's undo; and a 4096 x 4096 block flipped and turned. Beside one plain copy of the cells measured in
-// the same run; each timed operation reports `copies`: its mean time over the best time of that copy
-// (of the map's cells, or of the block's for the flips and turns).
+// the same run; each timed operation reports `copies`: its processor time over that of a plain copy of
+// as many cells (the map's, or the block's for the flips and turns) made beside each of its runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "big-document.hpp"
@@ -22,39 +22,35 @@ constexpr std::uint16_t side = 8192;
 constexpr int blockSide = 4096;
 constexpr float output = bench::paintOutput;
 
-using Clock = std::chrono::steady_clock;
+// Processor time: on a machine shared with other work, what the operation itself costs.
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// An operation's time as a multiple of one plain copy of `cells` cells into memory already touched,
+// the copy made beside every run of the operation (its timing paused), so both meet the same state of
+// the machine.
+struct InCopies {
+    Bytes from;
+    Bytes target;
+    double operation = 0;
+    double copy = 0;
 
-// The best of a few plain copies of `cells` cells into memory already touched.
-double bestCopySeconds(std::size_t cells) {
-    const Bytes from(cells, 7);
-    Bytes target(cells, 0);
-    double best = 1e9;
-    for (int i = 0; i < 10; ++i) {
-        const auto start = Clock::now();
+    explicit InCopies(std::size_t cells) : from(cells, 7), target(cells, 0) {}
+
+    template <typename Timed>
+    void time(benchmark::State& state, Timed&& timed) {
+        double start = processorSeconds();
+        timed();
+        operation += processorSeconds() - start;
+        state.PauseTiming();
+        start = processorSeconds();
         std::memcpy(target.data(), from.data(), from.size());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
-        best = std::min(best, secondsSince(start));
-    }
-    return best;
-}
-
-struct InCopies {
-    double copy;
-    double total = 0;
-    std::int64_t runs = 0;
-
-    template <typename Timed>
-    void time(Timed&& timed) {
-        const auto start = Clock::now();
-        timed();
-        total += secondsSince(start);
-        ++runs;
+        copy += processorSeconds() - start;
+        state.ResumeTiming();
     }
 
-    void report(benchmark::State& state) const { state.counters["copies"] = total / static_cast<double>(runs) / copy; }
+    void report(benchmark::State& state) const { state.counters["copies"] = operation / copy; }
 };
 
 constexpr std::size_t mapCells = std::size_t{side} * side;
@@ -71,9 +67,9 @@ BENCHMARK(BM_CopyOfTheCells)->Unit(benchmark::kMillisecond);
 
 void BM_CopyOfTheWholeMap(benchmark::State& state) {
     EditorCore core = selectedMap();
-    InCopies copies{bestCopySeconds(mapCells)};
+    InCopies copies(mapCells);
     for (auto _ : state) {
-        copies.time([&] { benchmark::DoNotOptimize(copySelection(core)); });
+        copies.time(state, [&] { benchmark::DoNotOptimize(copySelection(core)); });
     }
     copies.report(state);
 }
@@ -84,9 +80,9 @@ BENCHMARK(BM_CopyOfTheWholeMap)->Unit(benchmark::kMillisecond);
 void BM_PasteOfTheWholeMap(benchmark::State& state) {
     EditorCore core = selectedMap();
     const Bytes bytes = *copySelection(core);
-    InCopies copies{bestCopySeconds(mapCells)};
+    InCopies copies(mapCells);
     for (auto _ : state) {
-        copies.time([&] {
+        copies.time(state, [&] {
             floatClipboardBlock(core, bytes, bench::screenX(0), bench::screenY(0));
             pressRegion(core, bench::screenX(0), bench::screenY(0), output);
         });
@@ -106,9 +102,9 @@ void BM_UndoOfThePaste(benchmark::State& state) {
     floatClipboardBlock(core, bytes, bench::screenX(0), bench::screenY(0));
     pressRegion(core, bench::screenX(0), bench::screenY(0), output);
     dropFloatingBlock(core);
-    InCopies copies{bestCopySeconds(mapCells)};
+    InCopies copies(mapCells);
     for (auto _ : state) {
-        copies.time([&] { undo(core); });
+        copies.time(state, [&] { undo(core); });
         state.PauseTiming();
         redo(core);
         takePendingUpload(core.overlay);
@@ -125,9 +121,9 @@ void BM_TurnOfABlock(benchmark::State& state) {
     Bytes scratch;
     const auto turn = static_cast<RegionTurn>(state.range(0));
     turnBlock(block, turn, scratch);  // the scratch is touched once, as a block that floats keeps it
-    InCopies copies{bestCopySeconds(block.cells.size())};
+    InCopies copies(block.cells.size());
     for (auto _ : state) {
-        copies.time([&] { turnBlock(block, turn, scratch); });
+        copies.time(state, [&] { turnBlock(block, turn, scratch); });
     }
     copies.report(state);
 }

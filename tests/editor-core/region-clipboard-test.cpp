@@ -42,6 +42,18 @@ TEST(RegionClipboard, ARegionComesBackAsItsBlock) {
     EXPECT_EQ(encodeBlock(*block), bytes);
 }
 
+// Memory lent by an earlier block, bigger or smaller and holding other cells, changes nothing read.
+TEST(RegionClipboard, LentMemoryReadsTheSame) {
+    const CompiledLevel level = sampleLevel();
+    const OverlayRect rect{1, 1, 11, 8};
+    const Bytes bytes = encodeRegion(level, rect);
+    for (const std::size_t lent : {std::size_t{0}, std::size_t{7}, std::size_t{88}, std::size_t{500}}) {
+        const auto block = decodeRegion(bytes, Bytes(lent, '\x21'));
+        ASSERT_TRUE(block);
+        EXPECT_EQ(*block, copyBlock(level, rect)) << lent;
+    }
+}
+
 TEST(RegionClipboard, AWholeUniformMapIsAFewBytes) {
     CompiledLevel level;
     level.width = 4000;

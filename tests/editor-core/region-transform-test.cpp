@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+
+#include "attribute-palette.hpp"
 
 namespace zam {
 namespace {
@@ -147,6 +150,42 @@ TEST(RegionTransform, FourTurnsAndTwoFlipsGiveTheBlockBack) {
     turnBlock(halfTurned, RegionTurn::QuarterClockwise, scratch);
     turnBlock(halfTurned, RegionTurn::QuarterClockwise, scratch);
     EXPECT_EQ(flipped, halfTurned);
+}
+
+// Blocks wider and taller than the sixteen-cell squares the turn moves at once, with ragged edges, and
+// cells of every palette index: each cell lands where the shape takes it, holding its turned index.
+TEST(RegionTransform, BigBlocksTurnCellByCell) {
+    for (const auto& [width, height] : {std::pair{70, 45}, std::pair{16, 33}, std::pair{129, 17}}) {
+        RegionBlock block;
+        block.width = width;
+        block.height = height;
+        for (int i = 0; i < width * height; ++i) block.cells += static_cast<char>((i * 7 + i / 5) % paletteSize);
+        Bytes scratch;
+        for (const RegionTurn turn : turns) {
+            RegionBlock turned = block;
+            turnBlock(turned, turn, scratch);
+            const bool quarter = turn == RegionTurn::QuarterClockwise;
+            ASSERT_EQ(turned.width, quarter ? height : width);
+            ASSERT_EQ(turned.height, quarter ? width : height);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    int column = x;
+                    int row = y;
+                    if (turn == RegionTurn::FlipLeftRight) column = width - 1 - x;
+                    if (turn == RegionTurn::FlipTopBottom) row = height - 1 - y;
+                    if (quarter) {
+                        column = height - 1 - y;
+                        row = x;
+                    }
+                    const auto cell = static_cast<std::uint8_t>(block.cells[static_cast<std::size_t>(y * width + x)]);
+                    const auto landed =
+                        static_cast<std::uint8_t>(turned.cells[static_cast<std::size_t>(row * turned.width + column)]);
+                    ASSERT_EQ(landed, turnedAttribute(cell, turn))
+                        << width << " x " << height << " turn " << static_cast<int>(turn) << " cell " << x << ", " << y;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

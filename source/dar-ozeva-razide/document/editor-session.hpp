@@ -76,6 +76,7 @@ struct RegionState {
     std::optional<OverlayRect> selection;
     std::optional<FloatingBlock> floating;
     std::uint64_t shapes = 0;  // the last shape number given
+    Bytes spareCells;          // the cells' memory of the last block that went, for the next paste
 };
 
 // The editor's interface selections and gesture flags: everything of the editor state that is

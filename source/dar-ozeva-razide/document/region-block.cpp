@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fresh-memory.hpp"
+
 namespace zam {
 
 bool standsIn(const Placement& placement, const OverlayRect& rect) {
@@ -29,7 +31,8 @@ RegionBlock copyBlock(const CompiledLevel& level, const OverlayRect& rect) {
     RegionBlock block;
     block.width = rect.width;
     block.height = rect.height;
-    block.cells.resize(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+    // Huge pages where the system offers them: a block's turn reads its columns, a page a cell.
+    block.cells = prefaultedBytes(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
     const auto rowLength = static_cast<std::size_t>(rect.width);
     for (int row = 0; row < rect.height; ++row) {
         const std::size_t from =

@@ -1,7 +1,11 @@
 #include "editing/region-clipboard.hpp"
 
+#include <cstring>
+#include <utility>
+
 #include "attribute-palette.hpp"
 #include "document/cell-runs.hpp"
+#include "fresh-memory.hpp"
 
 namespace zam {
 
@@ -76,6 +80,12 @@ struct Reader {
     }
     // A run's length, at most `limit`; none past the end or beyond the limit.
     std::optional<std::uint64_t> length(std::uint64_t limit) {
+        if (has(1) && static_cast<std::uint8_t>(bytes[at]) < 0x80) {
+            // Most runs are shorter than 128 cells: one digit.
+            const std::uint64_t value = byte();
+            if (value > limit) return std::nullopt;
+            return value;
+        }
         std::uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             if (!has(1)) return std::nullopt;
@@ -87,6 +97,21 @@ struct Reader {
         return std::nullopt;
     }
 };
+
+// Writes a run of cells. Most runs of a map are short: a few word stores cost less than a call.
+void fillRun(char* at, std::size_t length, char value) {
+    if (length > 64) {
+        std::memset(at, static_cast<unsigned char>(value), length);
+        return;
+    }
+    if (length < 8) {
+        for (std::size_t i = 0; i < length; ++i) at[i] = value;
+        return;
+    }
+    const std::uint64_t word = 0x0101010101010101ULL * static_cast<unsigned char>(value);
+    for (std::size_t i = 0; i + 8 <= length; i += 8) std::memcpy(at + i, &word, sizeof word);
+    std::memcpy(at + length - 8, &word, sizeof word);
+}
 
 }  // namespace
 
@@ -118,7 +143,7 @@ Bytes encodeBlock(const RegionBlock& block) {
     return out;
 }
 
-std::optional<RegionBlock> decodeRegion(std::string_view bytes) {
+std::optional<RegionBlock> decodeRegion(std::string_view bytes, Bytes reuse) {
     Reader in{bytes};
     if (!in.has(regionHeaderSize) || bytes.substr(0, regionMagic.size()) != regionMagic) return std::nullopt;
     in.at = regionMagic.size();
@@ -147,12 +172,20 @@ std::optional<RegionBlock> decodeRegion(std::string_view bytes) {
         filled += *length;
     }
     if (in.has(1)) return std::nullopt;
-    // Reserved, then written once: fresh memory is the cost here, not the runs.
-    block.cells.reserve(cells);
+    block.cells = std::move(reuse);
+    if (block.cells.capacity() < cells) {
+        block.cells = Bytes();
+        block.cells.reserve(cells);
+        prefaultFreshMemory(block.cells.data(), cells);
+    }
+    block.cells.resize(cells);
     in.at = runsStart;
-    while (block.cells.size() < cells) {
+    char* cell = block.cells.data();
+    for (std::size_t filled = 0; filled < cells;) {
         const char value = static_cast<char>(in.byte());
-        block.cells.append(static_cast<std::size_t>(*in.length(cells - block.cells.size())), value);
+        const auto length = static_cast<std::size_t>(*in.length(cells - filled));
+        fillRun(cell + filled, length, value);
+        filled += length;
     }
     return block;
 }

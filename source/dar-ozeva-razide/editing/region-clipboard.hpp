@@ -33,7 +33,8 @@ Bytes encodeBlock(const RegionBlock& block);
 
 // The block the bytes hold, or none when they are anything but one region exactly: short, trailing,
 // foreign, of another version, empty or beyond maxRegionCells, with placements off the block or more
-// than a level holds, or with cells that are no palette index or do not fill the block.
-std::optional<RegionBlock> decodeRegion(std::string_view bytes);
+// than a level holds, or with cells that are no palette index or do not fill the block. The block's
+// cells take the memory of `reuse` when it holds enough, so a paste after a paste meets warm memory.
+std::optional<RegionBlock> decodeRegion(std::string_view bytes, Bytes reuse = {});
 
 }  // namespace zam

@@ -57,12 +57,20 @@ void setCells(EditorCore& core, const OverlayRect& rect, std::uint8_t index) {
 void writeCells(EditorCore& core, const RegionBlock& block, MapCell at, const OverlayRect& target) {
     if (target.empty()) return;
     CompiledLevel& level = core.document.level;
-    captureCells(core.document.undo, level.attributes, target);
     const auto blockWidth = static_cast<std::size_t>(block.width);
-    for (int row = target.y; row < target.y + target.height; ++row) {
-        const std::size_t from =
-            static_cast<std::size_t>(row - at.row) * blockWidth + static_cast<std::size_t>(target.x - at.column);
-        std::memcpy(cellRow(level, row, target.x), block.cells.data() + from, static_cast<std::size_t>(target.width));
+    const int bottom = target.y + target.height;
+    // A band of history tiles at a time: the rows the capture has just read are still in the cache
+    // when they are written.
+    for (int top = target.y; top < bottom;) {
+        const int end = std::min(bottom, (top / undoTileSize + 1) * undoTileSize);
+        captureCells(core.document.undo, level.attributes, {target.x, top, target.width, end - top});
+        for (int row = top; row < end; ++row) {
+            const std::size_t from =
+                static_cast<std::size_t>(row - at.row) * blockWidth + static_cast<std::size_t>(target.x - at.column);
+            std::memcpy(cellRow(level, row, target.x), block.cells.data() + from,
+                        static_cast<std::size_t>(target.width));
+        }
+        top = end;
     }
     markOverlayCells(core.overlay, target);
 }
@@ -85,6 +93,12 @@ void eraseRect(EditorCore& core, const OverlayRect& rect, std::string_view done)
         std::erase_if(placements, [&](const Placement& placement) { return standsIn(placement, rect); });
         forgetPlacementIndices(core);
     });
+}
+
+// The floating block goes; its cells' memory stays for the next paste.
+void letFloatingGo(RegionState& region) {
+    region.spareCells = std::move(region.floating->block.cells);
+    region.floating.reset();
 }
 
 // Undoes a move's lift, leaving no step behind.
@@ -122,6 +136,7 @@ void putDown(EditorCore& core) {
     region.floating.reset();
     const OverlayRect target = targetOf(core, floating.block, floating.at);
     if (target.empty()) {
+        region.spareCells = std::move(floating.block.cells);
         putBack(core);  // nothing of it would land
         return;
     }
@@ -138,6 +153,7 @@ void putDown(EditorCore& core) {
         level.placements = std::move(placements);
     });
     region.selection = target;
+    region.spareCells = std::move(floating.block.cells);
 }
 
 void stampFloating(EditorCore& core, float x, float y) {
@@ -227,7 +243,7 @@ bool dropFloatingBlock(EditorCore& core) {
     RegionState& region = core.session.region;
     if (!region.floating) return false;
     const bool wasMoving = region.floating->moving;
-    region.floating.reset();
+    letFloatingGo(region);
     if (wasMoving) {
         putBack(core);
         return true;
@@ -266,18 +282,19 @@ void eraseSelection(EditorCore& core) {
 
 void floatClipboardBlock(EditorCore& core, std::string_view bytes, float x, float y) {
     if (moving(core)) return;
-    auto block = decodeRegion(bytes);
+    RegionState& region = core.session.region;
+    auto block = decodeRegion(bytes, std::move(region.spareCells));
     if (!block) {
         refreshTitle(core, noRegionStatus);
         return;
     }
-    RegionState& region = core.session.region;
     FloatingBlock floating;
     floating.block = std::move(*block);
     floating.at = cellNear(core.session.view, x, y);
     floating.shape = ++region.shapes;
     refreshTitle(core, "floating " + regionSummary(floating.block.width, floating.block.height,
                                                    floating.block.placements.size()));
+    if (region.floating) letFloatingGo(region);
     region.floating = std::move(floating);
 }
 

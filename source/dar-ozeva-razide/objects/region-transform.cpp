@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
+#include "fresh-memory.hpp"
 #include "placement-slots.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zam {
 
@@ -39,57 +45,187 @@ int turnedStep(int step, int count, RegionTurn turn) {
     return step;
 }
 
-using CellTable = std::array<std::uint8_t, 256>;
-
-CellTable cellTable(RegionTurn turn) {
-    CellTable table{};
-    for (std::size_t index = 0; index < table.size(); ++index)
-        table[index] = turnedAttribute(static_cast<std::uint8_t>(index), turn);
-    return table;
+// Water (11 to 18, its power in the low bit) and air streams (21 to 24) name their quarter in two
+// bits: 0 up, 1 down, 2 left, 3 right. The quarter after the turn, from those bits alone.
+template <RegionTurn turn>
+constexpr std::uint8_t turnedQuarterCode(std::uint8_t code) {
+    const auto vertical = static_cast<std::uint8_t>(code >> 1);  // 0 for up and down, 1 for left and right
+    switch (turn) {
+        case RegionTurn::FlipLeftRight: return static_cast<std::uint8_t>(code ^ vertical);
+        case RegionTurn::FlipTopBottom: return static_cast<std::uint8_t>(code ^ (vertical ^ 1));
+        case RegionTurn::QuarterClockwise:
+            return static_cast<std::uint8_t>(((vertical ^ 1) << 1) | ((code ^ vertical ^ 1) & 1));
+    }
+    return code;
 }
 
-void flipRowsLeftRight(RegionBlock& block, const CellTable& table) {
+// A cell's index after the turn, without a branch or a table, so that the compiler maps many cells
+// at once: most cells are not directional and keep their index. A flip exchanges two quarters: water
+// from `waterFrom` and air from `airFrom` on, whose codes differ in one bit.
+template <RegionTurn turn>
+std::uint8_t turnedCell(std::uint8_t cell) {
+    if constexpr (turn == RegionTurn::QuarterClockwise) {
+        const auto water = static_cast<std::uint8_t>(cell - 11);
+        const auto air = static_cast<std::uint8_t>(cell - 21);
+        const auto turnedWater = static_cast<std::uint8_t>(
+            11 + (water & 1) + 2 * turnedQuarterCode<turn>(static_cast<std::uint8_t>((water >> 1) & 3)));
+        const auto turnedAir =
+            static_cast<std::uint8_t>(21 + turnedQuarterCode<turn>(static_cast<std::uint8_t>(air & 3)));
+        const std::uint8_t kept = air < 4 ? turnedAir : cell;
+        return water < 8 ? turnedWater : kept;
+    } else {
+        constexpr std::uint8_t waterFrom = turn == RegionTurn::FlipLeftRight ? 15 : 11;  // left or up
+        constexpr std::uint8_t airFrom = turn == RegionTurn::FlipLeftRight ? 23 : 21;
+        const auto water = static_cast<std::uint8_t>(cell - waterFrom);
+        const auto air = static_cast<std::uint8_t>(cell - airFrom);
+        const std::uint8_t kept = air < 2 ? static_cast<std::uint8_t>(airFrom + (air ^ 1)) : cell;
+        return water < 4 ? static_cast<std::uint8_t>(waterFrom + (water ^ 2)) : kept;
+    }
+}
+
+template <RegionTurn turn>
+void turnCells(std::uint8_t* cells, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) cells[i] = turnedCell<turn>(cells[i]);
+}
+
+void turnCells(std::uint8_t* cells, std::size_t count, RegionTurn turn) {
+    switch (turn) {
+        case RegionTurn::FlipLeftRight: turnCells<RegionTurn::FlipLeftRight>(cells, count); break;
+        case RegionTurn::FlipTopBottom: turnCells<RegionTurn::FlipTopBottom>(cells, count); break;
+        case RegionTurn::QuarterClockwise: turnCells<RegionTurn::QuarterClockwise>(cells, count); break;
+    }
+}
+
+// Reverses a row in place eight cells at a time from both ends: each word's bytes reversed and the
+// words exchanged.
+void reverseRow(std::uint8_t* line, std::size_t width) {
+    std::size_t left = 0;
+    std::size_t right = width;
+    for (; right - left >= 16; left += 8, right -= 8) {
+        std::uint64_t front;
+        std::uint64_t back;
+        std::memcpy(&front, line + left, sizeof front);
+        std::memcpy(&back, line + right - 8, sizeof back);
+        front = __builtin_bswap64(front);
+        back = __builtin_bswap64(back);
+        std::memcpy(line + left, &back, sizeof back);
+        std::memcpy(line + right - 8, &front, sizeof front);
+    }
+    std::reverse(line + left, line + right);
+}
+
+// In place: each row reversed and its cells mapped while it is in the cache.
+void flipRowsLeftRight(RegionBlock& block) {
     auto* cells = reinterpret_cast<std::uint8_t*>(block.cells.data());
     const auto width = static_cast<std::size_t>(block.width);
     for (int row = 0; row < block.height; ++row) {
         std::uint8_t* line = cells + static_cast<std::size_t>(row) * width;
-        std::reverse(line, line + width);
-        for (std::size_t column = 0; column < width; ++column) line[column] = table[line[column]];
+        reverseRow(line, width);
+        turnCells(line, width, RegionTurn::FlipLeftRight);
     }
 }
 
-void flipRowsTopBottom(RegionBlock& block, const CellTable& table) {
+// In place: mirrored rows exchanged, then both mapped while they are in the cache.
+void flipRowsTopBottom(RegionBlock& block) {
     auto* cells = reinterpret_cast<std::uint8_t*>(block.cells.data());
     const auto width = static_cast<std::size_t>(block.width);
     for (int top = 0, bottom = block.height - 1; top <= bottom; ++top, --bottom) {
         std::uint8_t* upper = cells + static_cast<std::size_t>(top) * width;
         std::uint8_t* lower = cells + static_cast<std::size_t>(bottom) * width;
-        // The middle row of an odd height meets itself: both stores then write its mapped cell.
-        for (std::size_t column = 0; column < width; ++column) {
-            const std::uint8_t above = table[upper[column]];
-            upper[column] = table[lower[column]];
-            lower[column] = above;
+        if (upper != lower) {
+            std::swap_ranges(upper, upper + width, lower);
+            turnCells(lower, width, RegionTurn::FlipTopBottom);
         }
+        turnCells(upper, width, RegionTurn::FlipTopBottom);
+    }
+}
+
+constexpr int turnTile = 128;  // two lines of a row at a time; both squares fit the first-level cache
+
+#if defined(__SSE2__)
+// Sixteen rows of sixteen cells, read from the bottom row up, come out as sixteen columns: column x of
+// the rows, its cells from the bottom row to the top, which is row x of the turned block.
+void turnSixteen(const std::uint8_t* source, std::size_t sourcePitch, std::uint8_t* target, std::size_t targetPitch) {
+    __m128i rows[16];
+    for (int r = 0; r < 16; ++r)
+        rows[r] =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + static_cast<std::size_t>(15 - r) * sourcePitch));
+    __m128i a[16];
+    for (int r = 0; r < 8; ++r) {
+        a[2 * r] = _mm_unpacklo_epi8(rows[2 * r], rows[2 * r + 1]);
+        a[2 * r + 1] = _mm_unpackhi_epi8(rows[2 * r], rows[2 * r + 1]);
+    }
+    __m128i b[16];
+    for (int r = 0; r < 4; ++r) {
+        for (int h = 0; h < 2; ++h) {
+            b[4 * r + 2 * h] = _mm_unpacklo_epi16(a[4 * r + h], a[4 * r + 2 + h]);
+            b[4 * r + 2 * h + 1] = _mm_unpackhi_epi16(a[4 * r + h], a[4 * r + 2 + h]);
+        }
+    }
+    __m128i c[16];
+    for (int r = 0; r < 2; ++r) {
+        for (int q = 0; q < 4; ++q) {
+            c[8 * r + 2 * q] = _mm_unpacklo_epi32(b[8 * r + q], b[8 * r + 4 + q]);
+            c[8 * r + 2 * q + 1] = _mm_unpackhi_epi32(b[8 * r + q], b[8 * r + 4 + q]);
+        }
+    }
+    for (int e = 0; e < 8; ++e) {
+        const __m128i low = _mm_unpacklo_epi64(c[e], c[8 + e]);
+        const __m128i high = _mm_unpackhi_epi64(c[e], c[8 + e]);
+        std::uint8_t* lowRow = target + static_cast<std::size_t>(2 * e) * targetPitch;
+        std::uint8_t* highRow = target + static_cast<std::size_t>(2 * e + 1) * targetPitch;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lowRow), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(highRow), high);
+    }
+}
+#endif
+
+// The cells of rows [top, bottom) and columns [left, right), one at a time.
+void turnCellsOneByOne(const std::uint8_t* source, std::size_t width, std::size_t height, std::uint8_t* target, int top,
+                       int bottom, int left, int right) {
+    for (int x = left; x < right; ++x) {
+        std::uint8_t* line = target + static_cast<std::size_t>(x) * height + (height - 1);
+        for (int y = top; y < bottom; ++y)
+            *(line - y) = turnedCell<RegionTurn::QuarterClockwise>(
+                source[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
     }
 }
 
 // The cell at (x, y) of a width x height block lands at (height - 1 - y, x) of the turned one, whose
-// rows are `height` long. Square tiles keep both the reads and the writes within a few cache lines.
-void turnCellsClockwise(const RegionBlock& block, Bytes& turned, const CellTable& table) {
-    constexpr int tile = 64;
+// rows are `height` long. A block's rows are mostly a power of two apart, so the rows of a tile meet
+// in one set of the cache and push each other out: each whole tile is copied into a small square,
+// turned and mapped there, and its turned rows copied out, every line of the block read and written once.
+void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(block.cells.data());
     auto* target = reinterpret_cast<std::uint8_t*>(turned.data());
     const auto width = static_cast<std::size_t>(block.width);
     const auto height = static_cast<std::size_t>(block.height);
-    for (int top = 0; top < block.height; top += tile) {
-        const int bottom = std::min(top + tile, block.height);
-        for (int left = 0; left < block.width; left += tile) {
-            const int right = std::min(left + tile, block.width);
-            for (int x = left; x < right; ++x) {
-                std::uint8_t* line = target + static_cast<std::size_t>(x) * height + (height - 1);
-                for (int y = top; y < bottom; ++y)
-                    *(line - y) = table[source[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]];
+#if defined(__SSE2__)
+    constexpr std::size_t tile = turnTile;
+    alignas(16) std::uint8_t rows[tile * tile];
+    alignas(16) std::uint8_t columns[tile * tile];
+#endif
+    for (int top = 0; top < block.height; top += turnTile) {
+        const int bottom = std::min(top + turnTile, block.height);
+        for (int left = 0; left < block.width; left += turnTile) {
+            const int right = std::min(left + turnTile, block.width);
+#if defined(__SSE2__)
+            if (bottom - top == turnTile && right - left == turnTile) {
+                for (std::size_t r = 0; r < tile; ++r)
+                    std::memcpy(rows + r * tile, source + (static_cast<std::size_t>(top) + r) * width + left, tile);
+                for (std::size_t down = 0; down < tile; down += 16)
+                    for (std::size_t across = 0; across < tile; across += 16)
+                        turnSixteen(rows + down * tile + across, tile, columns + across * tile + (tile - 16 - down),
+                                    tile);
+                turnCells<RegionTurn::QuarterClockwise>(columns, tile * tile);
+                for (std::size_t c = 0; c < tile; ++c)
+                    std::memcpy(target + (static_cast<std::size_t>(left) + c) * height +
+                                    (height - tile - static_cast<std::size_t>(top)),
+                                columns + c * tile, tile);
+                continue;
             }
+#endif
+            turnCellsOneByOne(source, width, height, target, top, bottom, left, right);
         }
     }
 }
@@ -146,13 +282,18 @@ Placement turnedPlacement(const Placement& placement, RegionTurn turn, int width
 }
 
 void turnBlock(RegionBlock& block, RegionTurn turn, Bytes& scratch) {
-    const CellTable table = cellTable(turn);
     switch (turn) {
-        case RegionTurn::FlipLeftRight: flipRowsLeftRight(block, table); break;
-        case RegionTurn::FlipTopBottom: flipRowsTopBottom(block, table); break;
+        case RegionTurn::FlipLeftRight: flipRowsLeftRight(block); break;
+        case RegionTurn::FlipTopBottom: flipRowsTopBottom(block); break;
         case RegionTurn::QuarterClockwise:
+            if (scratch.capacity() < block.cells.size()) {
+                // Huge pages where the system offers them: the turn's columns of cells touch a page each.
+                scratch = Bytes();
+                scratch.reserve(block.cells.size());
+                prefaultFreshMemory(scratch.data(), block.cells.size());
+            }
             scratch.resize(block.cells.size());
-            turnCellsClockwise(block, scratch, table);
+            turnCellsClockwise(block, scratch);
             std::swap(block.cells, scratch);
             break;
     }
