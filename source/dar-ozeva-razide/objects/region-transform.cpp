@@ -233,8 +233,8 @@ void turnCellsOneByOne(const std::uint8_t* source, std::size_t width, std::size_
 
 // The cell at (x, y) of a width x height block lands at (height - 1 - y, x) of the turned one, whose
 // rows are `height` long. A block's rows are mostly a power of two apart, so the rows of a tile meet
-// in one set of the cache and push each other out: each whole tile is copied into a small square,
-// turned and mapped there, and its turned rows copied out, every line of the block read and written once.
+// in one set of the cache and push each other out: each whole tile is copied into a small square and
+// mapped on the way, turned there, and its turned rows streamed out, every line read and written once.
 void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(block.cells.data());
     auto* target = reinterpret_cast<std::uint8_t*>(turned.data());
