@@ -1,5 +1,5 @@
 // The editor's clipboard region reader: any bytes either hold no region or a block whose cells fill
-// it with palette indices and whose placements stand on it; such a block's own bytes read back equal.
+// it with palette indices and whose placements, of known kinds, stand on it; such a block's own bytes read back equal.
 #include <string>
 #include <string_view>
 
@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Placement& placement : block->placements)
         if (placement.x < 0 || placement.y < 0 || placement.x >= block->width || placement.y >= block->height)
             fuzz::fail("a placement stands off its block");
+    for (const Placement& placement : block->placements)
+        if (!hasKnownKind(placement)) fuzz::fail("a placement of no known kind");
     if (decodeRegion(encodeBlock(*block)) != block) fuzz::fail("a block's own bytes read back different");
     return 0;
 }

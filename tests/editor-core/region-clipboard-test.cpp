@@ -99,6 +99,7 @@ TEST(RegionClipboard, ForeignOrInconsistentBytesAreRefused) {
         {"a placement counted but missing", [](Bytes& b) { put16(b, 10, 2); }},
         {"a placement off the block", [](Bytes& b) { put16(b, regionHeaderSize, 2); }},
         {"a placement below the block", [](Bytes& b) { put16(b, regionHeaderSize + 2, 2); }},
+        {"a placement of no known kind", [](Bytes& b) { b[regionHeaderSize + 4] = 5; }},
         {"no palette index", [=](Bytes& b) { b[runs] = 34; }},
         {"a run of nothing", [=](Bytes& b) { b[runs + 1] = 0; }},
         {"runs short of the block", [=](Bytes& b) { b[runs + 1] = 2; }},

@@ -155,7 +155,8 @@ TEST(RegionTransform, FourTurnsAndTwoFlipsGiveTheBlockBack) {
 // Blocks wider and taller than the sixteen-cell squares the turn moves at once, with ragged edges, and
 // cells of every palette index: each cell lands where the shape takes it, holding its turned index.
 TEST(RegionTransform, BigBlocksTurnCellByCell) {
-    for (const auto& [width, height] : {std::pair{70, 45}, std::pair{16, 33}, std::pair{129, 17}}) {
+    for (const auto& [width, height] :
+         {std::pair{70, 45}, std::pair{16, 33}, std::pair{129, 17}, std::pair{256, 384}, std::pair{260, 300}}) {
         RegionBlock block;
         block.width = width;
         block.height = height;

@@ -1,6 +1,7 @@
 #include "document/region-block.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "fresh-memory.hpp"
 
@@ -27,12 +28,17 @@ OverlayRect clipToMap(const OverlayRect& rect, int width, int height) {
     return {left, top, static_cast<int>(right - left), static_cast<int>(bottom - top)};
 }
 
-RegionBlock copyBlock(const CompiledLevel& level, const OverlayRect& rect) {
+RegionBlock copyBlock(const CompiledLevel& level, const OverlayRect& rect, Bytes reuse) {
     RegionBlock block;
     block.width = rect.width;
     block.height = rect.height;
-    // Huge pages where the system offers them: a block's turn reads its columns, a page a cell.
-    block.cells = prefaultedBytes(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+    const std::size_t cells = static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
+    block.cells = std::move(reuse);
+    if (block.cells.capacity() < cells) {
+        // Huge pages where the system offers them: a block's turn reads its columns, a page a cell.
+        block.cells = prefaultedBytes(cells);
+    }
+    block.cells.resize(cells);
     const auto rowLength = static_cast<std::size_t>(rect.width);
     for (int row = 0; row < rect.height; ++row) {
         const std::size_t from =

@@ -29,8 +29,9 @@ OverlayRect spannedRect(int column0, int row0, int column1, int row1);
 // The part of a rectangle that lies on a map of the given size.
 OverlayRect clipToMap(const OverlayRect& rect, int width, int height);
 
-// The cells and placements of a rectangle inside the level.
-RegionBlock copyBlock(const CompiledLevel& level, const OverlayRect& rect);
+// The cells and placements of a rectangle inside the level. The cells take the memory of `reuse` when it
+// holds enough, so a move after a move meets warm memory.
+RegionBlock copyBlock(const CompiledLevel& level, const OverlayRect& rect, Bytes reuse = {});
 
 // "W x H cells, N placements" ("1 placement" for one): what the region statuses report.
 std::string regionSummary(int width, int height, std::size_t placements);

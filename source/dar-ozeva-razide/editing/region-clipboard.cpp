@@ -161,7 +161,7 @@ std::optional<RegionBlock> decodeRegion(std::string_view bytes, Bytes reuse) {
         placement.y = in.word();
         placement.kind = in.byte();
         for (std::uint8_t& value : placement.values) value = in.byte();
-        if (placement.x >= block.width || placement.y >= block.height) return std::nullopt;
+        if (placement.x >= block.width || placement.y >= block.height || !hasKnownKind(placement)) return std::nullopt;
     }
     // The runs are checked before the block's memory is asked for, so a few hostile bytes cost nothing.
     const std::size_t runsStart = in.at;

@@ -15,7 +15,9 @@ namespace zam {
 //   per placement its cell in the block (16 bits each), its kind and its five slots;
 //   the cells row by row as runs: an index, then the run's length as a base-128 number, low digits
 //   first, the high bit of each byte saying another follows. Runs may go on across rows.
-inline constexpr std::string_view regionMimeType = "application/x-zam-level-region";
+// A char array, so that it ends in a zero for the C interfaces that take the type.
+inline constexpr char regionMimeTypeText[] = "application/x-zam-level-region";
+inline constexpr std::string_view regionMimeType = regionMimeTypeText;
 inline constexpr std::string_view regionMagic = "ZRGN";
 inline constexpr std::uint16_t regionVersion = 1;
 inline constexpr std::size_t regionHeaderSize = 12;
@@ -32,8 +34,8 @@ Bytes encodeRegion(const CompiledLevel& level, const OverlayRect& rect);
 Bytes encodeBlock(const RegionBlock& block);
 
 // The block the bytes hold, or none when they are anything but one region exactly: short, trailing,
-// foreign, of another version, empty or beyond maxRegionCells, with placements off the block or more
-// than a level holds, or with cells that are no palette index or do not fill the block. The block's
+// foreign, of another version, empty or beyond maxRegionCells, with placements off the block, of no known
+// kind or more than a level holds, or with cells that are no palette index or do not fill the block. The block's
 // cells take the memory of `reuse` when it holds enough, so a paste after a paste meets warm memory.
 std::optional<RegionBlock> decodeRegion(std::string_view bytes, Bytes reuse = {});
 

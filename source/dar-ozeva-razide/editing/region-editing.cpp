@@ -112,7 +112,7 @@ void liftSelection(EditorCore& core, MapCell cell) {
     RegionState& region = core.session.region;
     const OverlayRect rect = *region.selection;
     FloatingBlock floating;
-    floating.block = copyBlock(core.document.level, rect);
+    floating.block = copyBlock(core.document.level, rect, std::move(region.spareCells));
     floating.at = {rect.x, rect.y};
     floating.grip = {cell.column - rect.x, cell.row - rect.y};
     floating.moving = true;

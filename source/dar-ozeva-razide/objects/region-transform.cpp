@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -180,6 +181,45 @@ void turnSixteen(const std::uint8_t* source, std::size_t sourcePitch, std::uint8
 }
 #endif
 
+#if defined(__SSE2__)
+// Which of sixteen cells are at most `most`, as all ones.
+__m128i atMost(__m128i cells, std::uint8_t most) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(cells, _mm_set1_epi8(static_cast<char>(most))), cells);
+}
+
+// turnedCell for a quarter turn, sixteen cells at once, as what each directional index adds: water
+// (11 to 18) up +6, down +2, left and right -4; air (21 to 24) up +3, down +1, left and right -2.
+__m128i quarterTurnedCells(__m128i cells) {
+    const __m128i water = _mm_sub_epi8(cells, _mm_set1_epi8(11));
+    const __m128i air = _mm_sub_epi8(cells, _mm_set1_epi8(21));
+    const auto with = [](__m128i mask, int add) { return _mm_and_si128(mask, _mm_set1_epi8(static_cast<char>(add))); };
+    __m128i add = _mm_add_epi8(with(atMost(water, 7), -4), with(atMost(water, 3), 6));
+    add = _mm_add_epi8(add, with(atMost(water, 1), 4));
+    add = _mm_add_epi8(add, _mm_add_epi8(with(atMost(air, 3), -2), with(atMost(air, 1), 3)));
+    add = _mm_add_epi8(add, with(atMost(air, 0), 2));
+    return _mm_add_epi8(cells, add);
+}
+
+// One row of a tile in from the block, its cells mapped on the way.
+void readTurned(std::uint8_t* row, const std::uint8_t* source) {
+    for (int at = 0; at < turnTile; at += 16)
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + at),
+                        quarterTurnedCells(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at))));
+}
+
+// One turned row of a tile out to the block. Its rows are far apart, so they would only push each
+// other out of the cache: where the row is aligned it goes straight to memory, whole lines at a time.
+void writeAround(std::uint8_t* target, const std::uint8_t* row) {
+    if ((reinterpret_cast<std::uintptr_t>(target) & 15) != 0) {
+        std::memcpy(target, row, turnTile);
+        return;
+    }
+    for (int at = 0; at < turnTile; at += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + at),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(row + at)));
+}
+#endif
+
 // The cells of rows [top, bottom) and columns [left, right), one at a time.
 void turnCellsOneByOne(const std::uint8_t* source, std::size_t width, std::size_t height, std::uint8_t* target, int top,
                        int bottom, int left, int right) {
@@ -193,8 +233,8 @@ void turnCellsOneByOne(const std::uint8_t* source, std::size_t width, std::size_
 
 // The cell at (x, y) of a width x height block lands at (height - 1 - y, x) of the turned one, whose
 // rows are `height` long. A block's rows are mostly a power of two apart, so the rows of a tile meet
-// in one set of the cache and push each other out: each whole tile is copied into a small square,
-// turned and mapped there, and its turned rows copied out, every line of the block read and written once.
+// in one set of the cache and push each other out: each whole tile is copied into a small square and
+// mapped on the way, turned there, and its turned rows streamed out, every line read and written once.
 void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(block.cells.data());
     auto* target = reinterpret_cast<std::uint8_t*>(turned.data());
@@ -212,22 +252,24 @@ void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
 #if defined(__SSE2__)
             if (bottom - top == turnTile && right - left == turnTile) {
                 for (std::size_t r = 0; r < tile; ++r)
-                    std::memcpy(rows + r * tile, source + (static_cast<std::size_t>(top) + r) * width + left, tile);
+                    readTurned(rows + r * tile, source + (static_cast<std::size_t>(top) + r) * width + left);
                 for (std::size_t down = 0; down < tile; down += 16)
                     for (std::size_t across = 0; across < tile; across += 16)
                         turnSixteen(rows + down * tile + across, tile, columns + across * tile + (tile - 16 - down),
                                     tile);
-                turnCells<RegionTurn::QuarterClockwise>(columns, tile * tile);
                 for (std::size_t c = 0; c < tile; ++c)
-                    std::memcpy(target + (static_cast<std::size_t>(left) + c) * height +
+                    writeAround(target + (static_cast<std::size_t>(left) + c) * height +
                                     (height - tile - static_cast<std::size_t>(top)),
-                                columns + c * tile, tile);
+                                columns + c * tile);
                 continue;
             }
 #endif
             turnCellsOneByOne(source, width, height, target, top, bottom, left, right);
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed rows reach memory before anyone reads the block
+#endif
 }
 
 }  // namespace

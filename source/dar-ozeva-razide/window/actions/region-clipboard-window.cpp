@@ -15,10 +15,7 @@ namespace zam {
 
 namespace {
 
-const std::string& mimeType() {
-    static const std::string type(regionMimeType);
-    return type;
-}
+constexpr const char* mimeType = regionMimeTypeText;
 
 // The clipboard owns the bytes until it lets go of them.
 const void* SDLCALL offerBytes(void* bytes, const char*, std::size_t* size) {
@@ -36,16 +33,16 @@ void copyRegionToClipboard(EditorState& state, bool cut) {
     std::optional<Bytes> bytes = cut ? cutSelection(state.core) : copySelection(state.core);
     if (!bytes) return;
     auto held = std::make_unique<Bytes>(std::move(*bytes));
-    const char* types[] = {mimeType().c_str()};
+    const char* types[] = {mimeType};
     if (!SDL_SetClipboardData(offerBytes, releaseBytes, held.get(), types, 1)) throw sdlFailure();
     held.release();  // releaseBytes deletes it
 }
 
 void pasteRegionFromClipboard(EditorState& state, float x, float y) {
     std::string bytes;
-    if (SDL_HasClipboardData(mimeType().c_str())) {
+    if (SDL_HasClipboardData(mimeType)) {
         std::size_t size = 0;
-        if (void* data = SDL_GetClipboardData(mimeType().c_str(), &size)) {
+        if (void* data = SDL_GetClipboardData(mimeType, &size)) {
             bytes.assign(static_cast<const char*>(data), size);
             SDL_free(data);
         }
