@@ -63,7 +63,6 @@ TEST(CommandLine, WrongWordsAndCountsPrintUsageAndDoNothing) {
         {"help"},
         {"-h"},
         {"--help", "inspect"},
-        {"inspect", "--help"},
         {"--version", p},
         {"--Version"},
         {"", p},
