@@ -9,8 +9,8 @@ linux_bundle_install_text() {
 ZAM level tools $2 for Linux (x86-64)
 
   dar-ozeva-razide     the level editor
-  zam-level-compiler   the console compiler: run it without arguments for its commands
-  zam-level-render     draws a level into a PNG: run it without arguments for its options
+  zam-level-compiler   the console compiler: run it with --help for its commands
+  zam-level-render     draws a level into a PNG: run it with --help for its options
 
 Installing
 
@@ -91,8 +91,8 @@ windows_bundle_install_text() {
 ZAM level tools $2 for Windows (x86-64)
 
   dar-ozeva-razide.exe     the level editor
-  zam-level-compiler.exe   the console compiler: run it without arguments for its commands
-  zam-level-render.exe     draws a level into a PNG: run it without arguments for its options
+  zam-level-compiler.exe   the console compiler: run it with --help for its commands
+  zam-level-render.exe     draws a level into a PNG: run it with --help for its options
 
 Installing
 
