@@ -31,6 +31,8 @@ for program in dar-ozeva-razide zam-level-compiler zam-level-render; do
   printed="$(env DISPLAY= "$WORK/prefix/bin/$program" --version)" || fail "$program --version failed"
   [ "$printed" = "$program $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")" ] ||
     fail "$program --version printed \"$printed\""
+  help="$(env DISPLAY= "$WORK/prefix/bin/$program" --help 2>"$WORK/help-errors")" || fail "$program --help failed"
+  [[ "$help" == *"Usage:"*"  $program "* ]] && [ ! -s "$WORK/help-errors" ] || fail "$program --help printed \"$help\""
   [ "$(man -M "$WORK/prefix/share/man" -w "$program")" = "$WORK/prefix/share/man/man1/$program.1.gz" ] ||
     fail "man finds no page of $program"
   [ -f "$WORK/prefix/share/bash-completion/completions/$program" ] || fail "no bash completion of $program"
