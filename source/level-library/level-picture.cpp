@@ -249,8 +249,9 @@ double pictureScale(const PictureOptions& options, std::uint32_t levelWidth, std
     }
     if (options.width == 0) return options.scale;
     if (levelWidth == 0 || options.width > largestPictureScale * levelWidth)
-        throw std::runtime_error("Picture width " + std::to_string(options.width) +
-                                 " is more than 16 times the level's width " + std::to_string(levelWidth));
+        throw std::runtime_error("Picture width " + std::to_string(options.width) + " is more than " +
+                                 std::to_string(static_cast<int>(largestPictureScale)) + " times the level's width " +
+                                 std::to_string(levelWidth));
     return static_cast<double>(options.width) / levelWidth;
 }
 
