@@ -13,7 +13,7 @@ work="$out/work"
 
 rm -rf "$out"
 mkdir -p "$work" "$out/level-file" "$out/attribute-image" "$out/project-file" "$out/jpeg-size" \
-  "$out/level-report" "$out/compare-command" "$out/sprite-archive"
+  "$out/level-report" "$out/compare-command" "$out/sprite-archive" "$out/region-clipboard"
 
 run() { "$compiler" "$@" >/dev/null; }
 
@@ -75,6 +75,19 @@ entry 9 11500 3 3 11 > "$work/cut.gfx"
 head -c 18 "$work/cut.gfx" > "$sprites/cut-in-height.gfx"
 "$demo_sprites" "$work/demo.gfx" >/dev/null
 head -c 4096 "$work/demo.gfx" > "$sprites/demo-start.gfx"
+
+# Clipboard regions: "ZRGN", version, width, height, placement count, placements, runs of cells.
+regions="$out/region-clipboard"
+region_header() { printf '%b' "ZRGN$(escape 1 2)$(escape "$1" 2)$(escape "$2" 2)$(escape "$3" 2)"; }
+{ region_header 1 1 0; printf '%b' "$(escape 1 1)$(escape 1 1)"; } > "$regions/one-cell"
+# 2 x 2 with a turret at (1, 1) and a teleport at (0, 0); cells 3, 3, 3, 17.
+{ region_header 2 2 2
+  printf '%b' "$(escape 1 2)$(escape 1 2)$(escape 0 1)$(escape 2 1)$(escape 3 1)$(escape 1 1)$(escape 9 1)$(escape 0 1)"
+  printf '%b' "$(escape 0 2)$(escape 0 2)$(escape 4 1)$(escape 5 1)$(escape 0 1)$(escape 5 1)$(escape 0 2)"
+  printf '%b' "$(escape 3 1)$(escape 3 1)$(escape 17 1)$(escape 1 1)"; } > "$regions/two-placements"
+# 200 x 3 in runs that cross rows, one length of two digits.
+{ region_header 200 3 0; printf '%b' "$(escape 11 1)\\xac\\x02$(escape 24 1)$(escape 100 1)$(escape 0 1)\\xc8\\x01"; } \
+  > "$regions/long-runs"
 
 rm -rf "$work"
 touch "$out/.made"

@@ -3,6 +3,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${ZAM_BUILD_DIR:-$ROOT/build}"
+source "$ROOT/scripts/lib/shell-helpers.sh"
+build_tree_programs "$BUILD_DIR"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

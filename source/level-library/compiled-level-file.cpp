@@ -7,6 +7,7 @@
 #include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -365,6 +366,12 @@ LevelSummary readLevelSummary(const std::filesystem::path& path) {
     summary.cellCount = cellCountOf(sections.level);
     summary.paletteCounts = countAttributes(file, sections.attributeOffset, summary.cellCount);
     return summary;
+}
+
+bool isCompiledLevelPath(const std::filesystem::path& path) {
+    std::string extension = pathText(path.extension());
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == compiledLevelExtension;
 }
 
 }  // namespace zam

@@ -13,6 +13,9 @@
 namespace zam {
 
 inline constexpr std::string_view levelMagic = "ZAM level file v1.4";
+// The compiled level's file name extension; a name is taken for a compiled level by it, in any letter case.
+inline constexpr std::string_view compiledLevelExtension = ".lev";
+bool isCompiledLevelPath(const std::filesystem::path& path);
 inline constexpr std::size_t levelHeaderSize = 34;
 // Header fields holding the absolute positions of the main payload, the parallax payload and the
 // placement section.
@@ -30,8 +33,8 @@ inline constexpr std::size_t maxRunLength = 1023;
 // The most bytes a level can span: a placement section as far out as its 32-bit offset reaches,
 // every record, and a map of 65535 x 65535 cells in runs of one. A pipe that delivers more holds
 // no level.
-inline constexpr std::uint64_t maxLevelFileBytes =
-    std::uint64_t{0xFFFFFFFF} + 4 + placementRecordSize * maxPlacements + 2 * std::uint64_t{65535} * 65535 + 2;
+inline constexpr std::uint64_t maxLevelFileBytes = std::uint64_t{0xFFFFFFFF} + 4 + placementRecordSize * maxPlacements +
+                                                   2 * std::uint64_t{maxLevelSide} * maxLevelSide + 2;
 
 // The most bytes a JPEG can have and still be a level's payload, whose end is a 32-bit offset.
 inline constexpr std::uint64_t maxJpegFileBytes = std::uint64_t{0xFFFFFFFF} - mainPayloadOffset;

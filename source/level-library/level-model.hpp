@@ -90,6 +90,8 @@ struct Placement {
 };
 
 inline constexpr std::size_t maxPlacements = 1024;
+// A level's width and height are 16-bit fields of the compiled file.
+inline constexpr int maxLevelSide = 65535;
 inline constexpr std::size_t maxSignTexts = 16;
 
 // Row-major palette indices, top row first: cell (x, y) is byte y * width + x.

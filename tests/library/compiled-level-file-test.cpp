@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "compiled-level-file.hpp"
+#include "path-text.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -457,6 +458,15 @@ TEST(CompiledLevelFile, ProbeFailures) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(test::errorOf([&] { probeJpegSize(c.jpeg); }), c.message) << testing::PrintToString(c.jpeg);
+}
+
+TEST(CompiledLevelPath, IsRecognisedByItsExtensionInAnyCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/p/LEVEL.LEV", true},           {"/p/cave.lev", true},      {"/p/cave.Lev", true},
+        {"/p/cave.json", false},          {"/p/cave.txt", false},     {"/p/lev", false},
+        {"/p/cave.videvodo.json", false}, {"/é ü ß/höhle.LEV", true},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(isCompiledLevelPath(pathFromText(path)), expected) << path;
 }
 
 }  // namespace
