@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Makes every fuzz target's seed corpus from the bundled samples with the compiler, and the sprite
-# archive's from the editor's demo archive tool:
-#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <samples directory> <output directory>
+# Makes every fuzz target's seed corpus from the bundled samples with the compiler, the sprite
+# archive's from the editor's demo archive tool, and the recovery copy's with the editor's writer:
+#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <zam-fuzz-make-recovery-seeds> <samples directory>
+#     <output directory>
 # The output holds one directory per target; nothing in it is checked in.
 set -euo pipefail
 
 compiler="$1"
 demo_sprites="$2"
-samples="$3"
-out="$4"
+recovery_seeds="$3"
+samples="$4"
+out="$5"
 work="$out/work"
 
 rm -rf "$out"
@@ -44,6 +46,11 @@ for level in harbour layered caverns cell; do
 done
 cp "$work/imported/harbour.videvodo.json" "$out/project-file/imported.videvodo.json"
 cp "$samples/harbour.jpg" "$out/jpeg-size/harbour.jpg"
+
+# Recovery copies of the two small GG levels and of the normal one with a parallax picture, each as
+# opened and after edits.
+"$recovery_seeds" "$out/recovery-copy" "$work/cell.videvodo.json" "$work/caverns.videvodo.json" \
+  "$work/layered.videvodo.json"
 
 # compare reads its input as two halves: a level beside its rebuilt import, and beside itself.
 cat "$work/harbour.lev" "$work/imported/harbour.lev" > "$out/compare-command/harbour-imported"

@@ -31,7 +31,7 @@ ensure_packages() {
 
 ensure_build_tools() {
   ensure_packages cmake ninja-build g++ pkg-config nlohmann-json3-dev libstb-dev googletest libgtest-dev libbenchmark-dev \
-    libpng-dev libjpeg62-turbo-dev scdoc
+    libpng-dev libjpeg62-turbo-dev zlib1g-dev scdoc
 }
 
 # What the editor's end-to-end tests drive it with: a private X server, input and window tools, screenshots,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "attribute-palette.hpp"
+#include "legacy-text.hpp"
 #include "level-model.hpp"
 
 namespace zam {
@@ -24,6 +25,16 @@ inline constexpr std::size_t parallaxOffsetField = 26;
 inline constexpr std::size_t placementOffsetField = 30;
 inline constexpr std::size_t configBlockOffset = 34;
 inline constexpr std::size_t configBlockSize = 924;
+// Where the config block holds its texts, the mode and the sign records; the numeric and yes/no
+// settings are placed by levelSettings.
+inline constexpr std::size_t makerBlockOffset = 0;
+inline constexpr std::size_t emailBlockOffset = makerBlockOffset + longTextCapacity;
+inline constexpr std::size_t modeBlockOffset = 269;
+inline constexpr std::size_t themeBlockOffset = 270;
+// Sign record i holds its first line at signSlotsBlockOffset + signSlotSize * i, its second right after.
+inline constexpr std::size_t signSlotsBlockOffset = 408;
+inline constexpr std::size_t signSlotSize = 2 * signLineCapacity;
+inline constexpr std::size_t signCountBlockOffset = signSlotsBlockOffset + maxSignTexts * signSlotSize;
 inline constexpr std::size_t mainPayloadOffset = 958;
 inline constexpr std::size_t placementRecordSize = 20;
 // Where a placement record's padding starts; the bytes from here to the record's end carry nothing.
