@@ -31,7 +31,7 @@ ensure_packages() {
 
 ensure_build_tools() {
   ensure_packages cmake ninja-build g++ pkg-config nlohmann-json3-dev libstb-dev googletest libgtest-dev libbenchmark-dev \
-    libpng-dev libjpeg62-turbo-dev zlib1g-dev
+    libpng-dev libjpeg62-turbo-dev zlib1g-dev scdoc
 }
 
 # What the editor's end-to-end tests drive it with: a private X server, input and window tools, screenshots,
@@ -40,10 +40,11 @@ ensure_editor_test_tools() {
   ensure_packages xvfb xdotool x11-utils imagemagick zenity libx11-dev
 }
 
-# What the portable bundle is made with (a relative run path set after the build) and what its tests
-# check the installation's desktop entry with.
+# What the portable bundle and the Debian package are made with (a relative run path set after the build,
+# the computed dependencies, lintian's review) and what their tests check the installation with: the
+# desktop entry, the MIME database, the manual pages, the completions and the thumbnails.
 ensure_packaging_tools() {
-  ensure_packages patchelf desktop-file-utils
+  ensure_packages patchelf desktop-file-utils dpkg-dev lintian shared-mime-info man-db bash-completion file
 }
 
 # The clang toolchain of the sanitizer pass and the fuzzers; compiler-rt holds the sanitizers and libFuzzer.

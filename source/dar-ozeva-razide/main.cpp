@@ -5,6 +5,7 @@
 #include "window/program-entry.hpp"
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> answered = zam::answerHelpOrVersion(argc, argv)) return *answered;
     zam::restartWithHugePageHint(argv);
     return zam::runProgram(argc, argv);
 }

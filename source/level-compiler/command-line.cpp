@@ -2,9 +2,11 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "compiler-commands.hpp"
+#include "help-and-version.hpp"
 
 namespace zam {
 namespace {
@@ -52,6 +54,8 @@ const Command* findCommand(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int runCompiler(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> answered = answerHelpOrVersion(arguments, "zam-level-compiler", usageText, out))
+        return *answered;
     const Command* command = findCommand(arguments);
     if (command == nullptr) {
         out << usageText;

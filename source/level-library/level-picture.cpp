@@ -89,7 +89,7 @@ AttributeRowSink overlaySink(OverlayDrawing& drawing) {
     return {
         [&drawing](std::uint16_t width, std::uint16_t height) {
             LevelPicture& picture = drawing.picture;
-            drawing.options.scale = pictureScale(drawing.options, width);
+            drawing.options.scale = pictureScale(drawing.options, width, height);
             picture.width = pictureSide(width, drawing.options.scale);
             picture.height = pictureSide(height, drawing.options.scale);
             picture.pixels.assign(std::size_t{picture.width} * picture.height * pictureChannels, 0);
@@ -234,11 +234,17 @@ std::uint32_t pictureSide(std::uint32_t levelSide, double scale) {
     return static_cast<std::uint32_t>(std::max(1.0, std::round(levelSide * scale)));
 }
 
-double pictureScale(const PictureOptions& options, std::uint32_t levelWidth) {
+double pictureScale(const PictureOptions& options, std::uint32_t levelWidth, std::uint32_t levelHeight) {
+    if (options.width == 0 && options.fit != 0) {
+        // The longer side decides; round(side x fit / side) is fit again, the shorter side rounds to no more.
+        const std::uint32_t longer = std::max(levelWidth, levelHeight);
+        return longer == 0 ? options.scale : std::min(largestPictureScale, static_cast<double>(options.fit) / longer);
+    }
     if (options.width == 0) return options.scale;
     if (levelWidth == 0 || options.width > largestPictureScale * levelWidth)
-        throw std::runtime_error("Picture width " + std::to_string(options.width) +
-                                 " is more than 16 times the level's width " + std::to_string(levelWidth));
+        throw std::runtime_error("Picture width " + std::to_string(options.width) + " is more than " +
+                                 std::to_string(static_cast<int>(largestPictureScale)) + " times the level's width " +
+                                 std::to_string(levelWidth));
     return static_cast<double>(options.width) / levelWidth;
 }
 

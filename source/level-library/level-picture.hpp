@@ -26,6 +26,9 @@ struct PictureOptions {
     std::uint32_t width = 0;  // when not 0, the picture's width, the scale following from the level's
     PictureLayers layers;
     int opacity = initialOverlayOpacity;  // of the attribute overlay, 0 to 255
+    // When not 0 (and `width` is 0), the picture fits inside fit x fit pixels with the level's aspect, grown
+    // at most to the largest scale.
+    std::uint32_t fit = 0;
 };
 
 // A picture of width x height pixels, 4 bytes each: red, green, blue and a spare byte, rows top first.
@@ -49,9 +52,9 @@ std::uint32_t pictureSide(std::uint32_t levelSide, double scale);
 LevelPicture drawLevelPicture(const std::filesystem::path& input, const PictureOptions& options,
                               const SpriteArchive& sprites = {});
 
-// The scale a picture of the options gets for a level `levelWidth` cells wide. Raises "Picture width N
-// is more than 16 times the level's width W" when a width asks for too much.
-double pictureScale(const PictureOptions& options, std::uint32_t levelWidth);
+// The scale a picture of the options gets for a level of levelWidth x levelHeight cells. Raises "Picture
+// width N is more than 16 times the level's width W" when a width asks for too much.
+double pictureScale(const PictureOptions& options, std::uint32_t levelWidth, std::uint32_t levelHeight);
 
 // drawLevelPicture written as an 8-bit RGB PNG through writeFileBytes: all or nothing.
 void writeLevelPicture(const LevelPicture& picture, const std::filesystem::path& output);

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
     zam::useBinaryStandardStreams();
-    return zam::runRenderer(zam::programArguments(argc, argv), std::cerr);
+    return zam::runRenderer(zam::programArguments(argc, argv), std::cout, std::cerr);
 }

@@ -4,9 +4,11 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "game-installation.hpp"
+#include "help-and-version.hpp"
 #include "level-picture.hpp"
 #include "path-text.hpp"
 #include "program-directory.hpp"
@@ -15,18 +17,31 @@
 namespace zam {
 namespace {
 
-constexpr std::string_view usageText =
-    "ZAM level renderer: draws a level into a PNG as the editor shows it\n"
-    "\n"
-    "Usage:\n"
-    "  zam-level-render [--scale F | --width PX] [--layers LIST] [--opacity N] [--game DIR] INPUT OUTPUT.png\n"
-    "\n"
-    "  INPUT          a project (.videvodo.json) or a compiled level (.lev)\n"
-    "  --scale F      picture pixels per map cell, above 0 and at most 16 (default 1)\n"
-    "  --width PX     the picture's width in pixels; the scale follows from the level's width\n"
-    "  --layers LIST  a comma list of visual, attributes, placements (default all three)\n"
-    "  --opacity N    the attribute overlay's opacity, 0 to 255 (default 144)\n"
-    "  --game DIR     the game's installation, for the sprites of data/all3.gfx\n";
+// The usage text; its defaults and limits are the picture options' own.
+std::string usageText() {
+    const PictureOptions defaults;
+    std::ostringstream text;
+    text << "ZAM level renderer: draws a level into a PNG as the editor shows it\n"
+            "\n"
+            "Usage:\n"
+            "  zam-level-render [--scale F | --width PX | --fit PX] [--layers LIST] [--opacity N] [--game DIR]\n"
+            "                   [--] INPUT OUTPUT.png\n"
+            "  zam-level-render --help | --version\n"
+            "\n"
+            "  INPUT          a project (.videvodo.json) or a compiled level (.lev)\n"
+            "  --scale F      picture pixels per map cell, above 0 and at most "
+         << largestPictureScale << " (default " << defaults.scale
+         << ")\n"
+            "  --width PX     the picture's width in pixels; the scale follows from the level's width\n"
+            "  --fit PX       the picture fits inside PX x PX pixels, the level's aspect kept (a thumbnail)\n"
+            "  --layers LIST  a comma list of visual, attributes, placements (default all three)\n"
+            "  --opacity N    the attribute overlay's opacity, 0 to 255 (default "
+         << defaults.opacity
+         << ")\n"
+            "  --game DIR     the game's installation, for the sprites of data/all3.gfx\n"
+            "  --             what follows is INPUT and OUTPUT.png, whatever they begin with\n";
+    return text.str();
+}
 
 // A usage problem: what was wrong, said before the usage text.
 struct UsageProblem {
@@ -69,14 +84,20 @@ PictureLayers parseLayers(std::string_view list) {
 RenderRequest parseArguments(const std::vector<std::string>& arguments) {
     RenderRequest request;
     bool widthGiven = false;
+    bool fitGiven = false;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+        if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
             request.operands.push_back(argument);
             continue;
         }
-        if (argument != "--scale" && argument != "--width" && argument != "--layers" && argument != "--opacity" &&
-            argument != "--game")
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument != "--scale" && argument != "--width" && argument != "--fit" && argument != "--layers" &&
+            argument != "--opacity" && argument != "--game")
             throw UsageProblem{"unknown option " + argument};
         if (i + 1 == arguments.size()) throw UsageProblem{argument + " needs a value"};
         const std::string& value = arguments[++i];
@@ -91,6 +112,11 @@ RenderRequest parseArguments(const std::vector<std::string>& arguments) {
             if (!width || *width == 0) throw badValue;
             request.options.width = *width;
             widthGiven = true;
+        } else if (argument == "--fit") {
+            const std::optional<std::uint32_t> fit = parseNumber<std::uint32_t>(value);
+            if (!fit || *fit == 0) throw badValue;
+            request.options.fit = *fit;
+            fitGiven = true;
         } else if (argument == "--layers") {
             request.options.layers = parseLayers(value);
         } else if (argument == "--opacity") {
@@ -101,7 +127,12 @@ RenderRequest parseArguments(const std::vector<std::string>& arguments) {
             request.game = pathFromText(value);
         }
     }
-    if (request.scaleGiven && widthGiven) throw UsageProblem{"--scale and --width exclude each other"};
+    // The sizes named in one order, whatever order they came in.
+    std::vector<std::string> sizes;
+    if (request.scaleGiven) sizes.emplace_back("--scale");
+    if (widthGiven) sizes.emplace_back("--width");
+    if (fitGiven) sizes.emplace_back("--fit");
+    if (sizes.size() > 1) throw UsageProblem{sizes[0] + " and " + sizes[1] + " exclude each other"};
     if (request.operands.size() < 2) throw UsageProblem{"missing operand"};
     if (request.operands.size() > 2) throw UsageProblem{"too many operands"};
     return request;
@@ -116,12 +147,14 @@ std::filesystem::path findGame() {
 
 }  // namespace
 
-int runRenderer(const std::vector<std::string>& arguments, std::ostream& err) {
+int runRenderer(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> answered = answerHelpOrVersion(arguments, "zam-level-render", usageText(), out))
+        return *answered;
     RenderRequest request;
     try {
         request = parseArguments(arguments);
     } catch (const UsageProblem& problem) {
-        err << "zam-level-render: " << problem.text << "\n\n" << usageText;
+        err << "zam-level-render: " << problem.text << "\n\n" << usageText();
         return 2;
     }
     try {

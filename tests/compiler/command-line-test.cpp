@@ -61,7 +61,10 @@ TEST(CommandLine, WrongWordsAndCountsPrintUsageAndDoNothing) {
         {"compare", p, p, p},
         {"Inspect", p},
         {"help"},
-        {"--help"},
+        {"-h"},
+        {"--help", "inspect"},
+        {"--version", p},
+        {"--Version"},
         {"", p},
     };
     for (const auto& arguments : cases) {
@@ -73,6 +76,22 @@ TEST(CommandLine, WrongWordsAndCountsPrintUsageAndDoNothing) {
         EXPECT_EQ(err.str(), "") << shown;
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+TEST(CommandLine, HelpAndVersionAloneAnswerOnStandardOutput) {
+    const struct {
+        std::string argument;
+        std::string printed;
+    } cases[] = {
+        {"--help", usage},
+        {"--version", std::string("zam-level-compiler ") + ZAM_PROJECT_VERSION + "\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runCompiler({c.argument}, out, err), 0) << c.argument;
+        EXPECT_EQ(out.str(), c.printed);
+        EXPECT_EQ(err.str(), "");
+    }
 }
 
 TEST(CommandLine, FailuresGoToTheErrorStreamBehindErrorPrefix) {
@@ -115,6 +134,13 @@ TEST(CompilerProgram, SeparatesOutputStreamsAndExitCodes) {
     ProcessRun run = runProcess(dir, "");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, usage);
+    EXPECT_EQ(run.err, "");
+    run = runProcess(dir, "--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, usage);
+    run = runProcess(dir, "--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("zam-level-compiler ") + ZAM_PROJECT_VERSION + "\n");
     EXPECT_EQ(run.err, "");
 
     test::writeFile(dir / "bad.lev", std::string(64, 'z'));

@@ -182,6 +182,29 @@ TEST(LevelPicture, SizesRoundAndWidthSetsTheScale) {
               "Picture width 257 is more than 16 times the level's width 16");
 }
 
+TEST(LevelPicture, FitKeepsTheAspectInsideTheSquare) {
+    const TempDir dir;
+    const struct {
+        std::uint16_t width;
+        std::uint16_t height;
+        std::uint32_t fit;
+        std::uint32_t expectedWidth;
+        std::uint32_t expectedHeight;
+    } cases[] = {
+        {40, 20, 8, 8, 4},        {20, 40, 8, 4, 8},      {30, 30, 7, 7, 7},
+        {1000, 3, 256, 256, 1},   {3, 1000, 256, 1, 256}, {4, 2, 256, 64, 32},  // grown 16 times at most
+        {999, 333, 100, 100, 33},
+    };
+    for (const auto& c : cases) {
+        writeLevel(test::ggLevel(c.width, c.height, 1), dir / "level.lev");
+        PictureOptions options;
+        options.fit = c.fit;
+        const LevelPicture picture = drawLevelPicture(dir / "level.lev", options);
+        EXPECT_EQ(picture.width, c.expectedWidth) << c.width << "x" << c.height << " in " << c.fit;
+        EXPECT_EQ(picture.height, c.expectedHeight) << c.width << "x" << c.height << " in " << c.fit;
+    }
+}
+
 TEST(LevelPicture, ProjectAndCompiledLevelGiveTheSamePicture) {
     for (const LevelMode mode : {LevelMode::Normal, LevelMode::Gg}) {
         Fixture fixture;

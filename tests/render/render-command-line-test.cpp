@@ -19,12 +19,13 @@ using test::TempDir;
 struct Outcome {
     int code = 0;
     std::string err;
+    std::string out;
 };
 
 Outcome render(const std::vector<std::string>& arguments) {
-    std::ostringstream err;
-    const int code = runRenderer(arguments, err);
-    return {code, err.str()};
+    std::ostringstream out, err;
+    const int code = runRenderer(arguments, out, err);
+    return {code, err.str(), out.str()};
 }
 
 struct Fixture {
@@ -51,6 +52,10 @@ TEST(RenderCommandLine, WritesThePictureTheOptionsAskFor) {
         {{"--width", "7"}, 7, 4},
         {{"--layers", "attributes", "--opacity", "0"}, 20, 10},
         {{"--layers", "placements,visual", "--game", pathText(fixture.dir.path)}, 20, 10},
+        {{"--fit", "8"}, 8, 4},
+        {{"--fit", "15"}, 15, 8},
+        {{"--fit", "1000"}, 320, 160},  // grown 16 times at most
+        {{"--width", "7", "--"}, 7, 4},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.options;
@@ -59,6 +64,7 @@ TEST(RenderCommandLine, WritesThePictureTheOptionsAskFor) {
         const Outcome run = render(arguments);
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
         const test::DecodedPng png = test::decodePng(test::readFile(fixture.output));
         EXPECT_EQ(png.width, c.width);
         EXPECT_EQ(png.height, c.height);
@@ -111,12 +117,22 @@ TEST(RenderCommandLine, UsageProblemsPrintTheUsageAndExitTwo) {
         {{"--layers", "visual,,placements", fixture.lev, fixture.output}, "unknown layer \"\""},
         {{"--layers", "overlay", fixture.lev, fixture.output}, "unknown layer \"overlay\""},
         {{"--scale", "2", "--width", "40", fixture.lev, fixture.output}, "--scale and --width exclude each other"},
+        {{"--fit", "0", fixture.lev, fixture.output}, "bad value for --fit: 0"},
+        {{"--fit", "1e3", fixture.lev, fixture.output}, "bad value for --fit: 1e3"},
+        {{"--fit", "8", "--width", "40", fixture.lev, fixture.output}, "--width and --fit exclude each other"},
+        {{"--fit", "8", "--scale", "2", fixture.lev, fixture.output}, "--scale and --fit exclude each other"},
+        {{fixture.lev, "--", fixture.output, "--fit"}, "too many operands"},
+        // --help and --version are answers only alone.
+        {{"--help", fixture.lev, fixture.output}, "unknown option --help"},
+        {{"--version", "--help"}, "unknown option --version"},
     };
     for (const auto& c : cases) {
         const Outcome run = render(c.arguments);
         EXPECT_EQ(run.code, 2) << c.problem;
+        EXPECT_EQ(run.out, "") << c.problem;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "zam-level-render: " + c.problem);
-        EXPECT_NE(run.err.find("Usage:\n  zam-level-render [--scale F | --width PX]"), std::string::npos) << c.problem;
+        EXPECT_NE(run.err.find("Usage:\n  zam-level-render [--scale F | --width PX | --fit PX]"), std::string::npos)
+            << c.problem;
     }
     EXPECT_FALSE(std::filesystem::exists(fixture.output));
 }
@@ -132,6 +148,8 @@ TEST(RenderCommandLine, FailuresPrintOneErrorLineAndWriteNothing) {
         {{"--width", "400", fixture.lev, fixture.output},
          "Picture width 400 is more than 16 times the level's width 20"},
         {{fixture.lev, pathText(fixture.dir.path)}, "Could not create " + pathText(fixture.dir.path)},
+        // After "--" a name that looks like an option is a file's.
+        {{"--", "--scale.lev", fixture.output}, "Could not open --scale.lev"},
     };
     for (const auto& c : cases) {
         const Outcome run = render(c.arguments);
@@ -139,6 +157,20 @@ TEST(RenderCommandLine, FailuresPrintOneErrorLineAndWriteNothing) {
         EXPECT_EQ(run.err, "error: " + c.message + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(fixture.output));
+}
+
+TEST(RenderCommandLine, HelpAndVersionAloneAnswerOnStandardOutput) {
+    const Outcome help = render({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.err, "");
+    // The usage error's text, its defaults those of the picture options.
+    EXPECT_EQ("zam-level-render: missing operand\n\n" + help.out, render({}).err);
+    EXPECT_NE(help.out.find("above 0 and at most 16 (default 1)\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("0 to 255 (default 144)\n"), std::string::npos) << help.out;
+    const Outcome version = render({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, std::string("zam-level-render ") + ZAM_PROJECT_VERSION + "\n");
 }
 
 #ifndef _WIN32
@@ -156,6 +188,9 @@ TEST(RenderProgram, ExitCodesAndStreams) {
     EXPECT_TRUE(std::filesystem::exists(fixture.output));
     EXPECT_EQ(run("--bogus"), 2);
     EXPECT_EQ(test::readFile(out), "");
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(test::readFile(out), std::string("zam-level-render ") + ZAM_PROJECT_VERSION + "\n");
+    EXPECT_EQ(test::readFile(err), "");
     EXPECT_EQ(run(pathText(fixture.dir / "none.lev") + " " + pathText(fixture.dir / "other.png")), 1);
     EXPECT_EQ(test::readFile(err), "error: Could not open " + pathText(fixture.dir / "none.lev") + "\n");
     EXPECT_FALSE(std::filesystem::exists(fixture.dir / "other.png"));

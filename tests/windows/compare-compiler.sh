@@ -52,6 +52,8 @@ session() {
   run "$system" 17-new-existing new "$dir/harbour.videvodo.json" "$dir/harbour.jpg"
   run "$system" 18-new-gg-bad-size new-gg "$dir/big.videvodo.json" 70000 1 "x"
   run "$system" 19-build-into-directory build "$dir/harbour.videvodo.json" "$dir"
+  run "$system" 20-help --help
+  run "$system" 21-version --version
 }
 
 session linux

@@ -48,6 +48,9 @@ session() {
   run "$system" 07-gg --scale 2.5 "$in/caverns.videvodo.json" "$out/caverns.png"
   run "$system" 08-missing "$in/missing.lev" "$out/missing.png"
   run "$system" 09-bad-scale --scale 17 "$in/harbour.lev" "$out/bad.png"
+  run "$system" 10-fit --fit 50 -- "$in/harbour.lev" "$out/fit.png"
+  run "$system" 11-help --help
+  run "$system" 12-version --version
 }
 
 session linux
@@ -56,6 +59,6 @@ session windows
 failed=0
 compare_outputs "$work/linux" "$work/windows"
 diff -r "$work/linux/pictures" "$work/windows/pictures" || failed=1
-[ "$(find "$work/linux/pictures" -type f | wc -l)" -eq 6 ] || { echo "not every picture was written"; failed=1; }
+[ "$(find "$work/linux/pictures" -type f | wc -l)" -eq 7 ] || { echo "not every picture was written"; failed=1; }
 [ "$failed" -eq 0 ] && echo "the Windows renderer printed and wrote what the Linux renderer did"
 exit "$failed"

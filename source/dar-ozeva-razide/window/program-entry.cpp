@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "help-and-version.hpp"
 #include "interface/editor-title.hpp"
 #include "path-text.hpp"
 #include "window/dialogs/launcher.hpp"
@@ -17,6 +21,16 @@
 namespace zam {
 
 namespace {
+
+constexpr std::string_view usageText =
+    "DAR Ozeva Razide: the ZAM level editor\n"
+    "\n"
+    "Usage:\n"
+    "  dar-ozeva-razide [project.videvodo.json]\n"
+    "  dar-ozeva-razide --help | --version\n"
+    "\n"
+    "Edits the level project named. Without one, a launcher opens a project, imports a compiled\n"
+    "level (.lev) into a new project, or creates a new normal or GG level.\n";
 
 int runEditor(const std::filesystem::path& projectPath) {
     EditorState state;
@@ -35,6 +49,11 @@ int runEditor(const std::filesystem::path& projectPath) {
 }
 
 }  // namespace
+
+std::optional<int> answerHelpOrVersion(int argc, char* argv[]) {
+    return answerHelpOrVersion(std::vector<std::string>(argv + 1, argv + argc), "dar-ozeva-razide", usageText,
+                               std::cout);
+}
 
 int runProgram(int argc, char* argv[]) {
     try {
