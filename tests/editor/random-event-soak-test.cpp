@@ -351,6 +351,8 @@ std::string runSoak(std::uint32_t seed, std::size_t steps, std::vector<std::stri
     EditorState state;
     std::string failure;
     try {
+        // Every run starts SDL anew, and SDL's end forgets the driver hint of the run before.
+        test::useDummyVideo();
         openEditor(state, dir / "cave.videvodo.json");
         CompiledLevel saved = loadDocument(dir / "cave.videvodo.json").level;
         HistoryModel model;
