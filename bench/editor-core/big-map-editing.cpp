@@ -1,11 +1,12 @@
 // The editor's own painting and history on an 8192 x 8192 map, as a press, an undo and a redo run
-// them (overlay refresh, modified flag and title included), beside one plain copy of the map's cells,
-// and the memory 64 strokes of a 9-cell brush add to what the document and its overlay hold after
-// opening. A frame at 60 Hz lasts 16.7 ms.
+// them (overlay refresh, modified flag and title included), and the undo point that drops a step of
+// the whole map, beside one plain copy of the map's cells, and the memory 64 strokes of a 9-cell
+// brush add to what the document and its overlay hold after opening. A frame at 60 Hz lasts 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include "big-document.hpp"
 #include "editing/document-operations.hpp"
+#include "editing/terrain-fill.hpp"
 #include "editing/terrain-painting.hpp"
 
 namespace zam {
@@ -58,6 +59,26 @@ void BM_UndoOrRedoOfAStroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoOrRedoOfAStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The undo point that drops a step holding a whole map's cells (a replace of an attribute that every
+// tile of a map painted cell by cell holds, then pushed to the history's end by 63 strokes): the step's
+// memory is freed and handed back to the system.
+void BM_UndoPointDroppingAWholeMapStep(benchmark::State& state) {
+    EditorCore core = bigCore();
+    AttributeMap& cells = core.document.level.attributes;
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<char>((i * 7 + i / side) % paletteSize);
+    startHistory(core.document);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto held = static_cast<std::uint8_t>(cells[std::size_t{5} * side + 5]);
+        core.session.selectedAttribute = static_cast<std::uint8_t>((held + 1) % paletteSize);
+        replaceAttributeAt(core, screenX(5), screenY(5), output);
+        for (int n = 1; n < static_cast<int>(maxUndoSteps); ++n) stroke(core, n);
+        state.ResumeTiming();
+        recordUndoPoint(core);
+    }
+}
+BENCHMARK(BM_UndoPointDroppingAWholeMapStep)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What 64 strokes add to the bytes the core holds after opening (the cells: the overlay keeps no
 // texels), in percent.

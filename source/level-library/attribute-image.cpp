@@ -266,4 +266,10 @@ void writeAttributeImage(const CompiledLevel& level, const std::filesystem::path
     writeFileBytes(path, produce);
 }
 
+void createAttributeImage(const CompiledLevel& level, const std::filesystem::path& path,
+                          std::string_view existsMessage) {
+    const FileBytesProducer produce = attributeImageBands(level);
+    createFileBytes(path, produce, existsMessage);
+}
+
 }  // namespace zam

@@ -79,4 +79,9 @@ Bytes encodeAttributeImage(const CompiledLevel& level);
 
 void writeAttributeImage(const CompiledLevel& level, const std::filesystem::path& path);
 
+// writeAttributeImage for a new file, which never replaces anything: fails as createFileBytes does,
+// with `existsMessage` and the path, where something has the name.
+void createAttributeImage(const CompiledLevel& level, const std::filesystem::path& path,
+                          std::string_view existsMessage);
+
 }  // namespace zam

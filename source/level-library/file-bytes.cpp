@@ -56,14 +56,17 @@ void writeInPlace(const std::filesystem::path& path, const FileBytesProducer& pr
     if (!file.close() || !written) fail(writeFailure);
 }
 
-void replaceProducedContents(const std::filesystem::path& requested, const FileBytesProducer& produce,
-                             const std::string& createFailure, const std::string& writeFailure) {
+// False, with nothing written, where a CreateOnly write finds the name taken.
+bool placeProducedContents(const std::filesystem::path& requested, const FileBytesProducer& produce, Placing placing,
+                           const std::string& createFailure, const std::string& writeFailure) {
     const WriteTarget target = examineTarget(requested);
+    if (placing == Placing::CreateOnly && target.kind != TargetKind::Missing) return false;
     switch (target.kind) {
-        case TargetKind::Missing: return replaceRegularFile(requested, produce, nullptr, createFailure, writeFailure);
+        case TargetKind::Missing:
+            return placeRegularFile(requested, produce, nullptr, placing, createFailure, writeFailure);
         case TargetKind::Unreachable:  // a link that leads nowhere: replacing the link itself would lose it
         case TargetKind::Directory: fail(createFailure);
-        case TargetKind::Special: return writeInPlace(requested, produce, createFailure, writeFailure);
+        case TargetKind::Special: writeInPlace(requested, produce, createFailure, writeFailure); return true;
         case TargetKind::Regular: break;
     }
     // A symbolic link is written through: the link stays and its file changes.
@@ -73,7 +76,15 @@ void replaceProducedContents(const std::filesystem::path& requested, const FileB
         const std::filesystem::path resolved = std::filesystem::canonical(requested, error);
         if (!error) path = resolved;
     }
-    replaceRegularFile(path, produce, &target, createFailure, writeFailure);
+    return placeRegularFile(path, produce, &target, placing, createFailure, writeFailure);
+}
+
+void writeProducedBytes(const std::filesystem::path& path, const FileBytesProducer& produce, Placing placing,
+                        std::string_view existsMessage) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    const std::string name = pathText(path);
+    if (!placeProducedContents(path, produce, placing, "Could not create " + name, "Could not write " + name))
+        fail(std::string(existsMessage) + name);
 }
 
 }  // namespace
@@ -96,16 +107,30 @@ Bytes readFileBytes(const std::filesystem::path& path, std::uint64_t maxPipeByte
 
 void replaceFileContents(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
                          const std::string& writeFailure) {
-    replaceProducedContents(path, wholeBytes(bytes), createFailure, writeFailure);
+    // Replacing always finds its place.
+    static_cast<void>(placeProducedContents(path, wholeBytes(bytes), Placing::Replace, createFailure, writeFailure));
+}
+
+bool createFileContents(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
+                        const std::string& writeFailure) {
+    return placeProducedContents(path, wholeBytes(bytes), Placing::CreateOnly, createFailure, writeFailure);
 }
 
 void writeFileBytes(const std::filesystem::path& path, const FileBytesProducer& produce) {
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    replaceProducedContents(path, produce, "Could not create " + pathText(path), "Could not write " + pathText(path));
+    writeProducedBytes(path, produce, Placing::Replace, {});
 }
 
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     writeFileBytes(path, wholeBytes(bytes));
+}
+
+void createFileBytes(const std::filesystem::path& path, const FileBytesProducer& produce,
+                     std::string_view existsMessage) {
+    writeProducedBytes(path, produce, Placing::CreateOnly, existsMessage);
+}
+
+void createFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string_view existsMessage) {
+    createFileBytes(path, wholeBytes(bytes), existsMessage);
 }
 
 }  // namespace zam

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "file-bytes-producer.hpp"
@@ -32,6 +33,14 @@ void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // through unchanged and, like a failed write, leaves any previous file untouched and no temporary.
 void writeFileBytes(const std::filesystem::path& path, const FileBytesProducer& produce);
 
+// writeFileBytes for creation, which never overwrites: the complete file takes the name only where
+// nothing has it, so anything that appeared there after the creator's own existence check (a file, a
+// symbolic link, a directory) stays as it is, and the write fails with `existsMessage` followed by the
+// path, the message of that check. Otherwise the same guarantees and messages.
+void createFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string_view existsMessage);
+void createFileBytes(const std::filesystem::path& path, const FileBytesProducer& produce,
+                     std::string_view existsMessage);
+
 }  // namespace zam
 
 namespace zam {
@@ -41,5 +50,10 @@ namespace zam {
 // Does not create parent directories.
 void replaceFileContents(const std::filesystem::path& path, std::string_view bytes, const std::string& createFailure,
                          const std::string& writeFailure);
+
+// replaceFileContents for creation: false, with nothing written, where anything has the name when the
+// complete file would take it, at the start or by then.
+[[nodiscard]] bool createFileContents(const std::filesystem::path& path, std::string_view bytes,
+                                      const std::string& createFailure, const std::string& writeFailure);
 
 }  // namespace zam

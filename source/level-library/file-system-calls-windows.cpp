@@ -107,6 +107,15 @@ SystemFile openInPlace(const std::filesystem::path& path) {
     return systemFile(::CreateFileW(path.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
+Move moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, Placing placing) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on anything at the name, a link included.
+    const DWORD replace = placing == Placing::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (::MoveFileExW(from.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH) != 0) return Move::Done;
+    const DWORD error = ::GetLastError();
+    const bool taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    return placing == Placing::CreateOnly && taken ? Move::Taken : Move::Failed;
+}
+
 namespace {
 
 // Marks the open file for deletion when its last handle closes, or takes the mark back.
@@ -118,10 +127,11 @@ bool deleteOnClose(const SystemFile& file, bool remove) {
 
 }  // namespace
 
-// Writes a temporary file beside the target and moves it over the target once complete. Until it
-// is flushed the temporary is marked for deletion, so a kill while writing leaves nothing behind.
-void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce, const WriteTarget*,
-                        const std::string& createFailure, const std::string& writeFailure) {
+// Writes a temporary file beside the target and moves it over the target once complete, or, for a
+// new file, only where nothing has the name yet. Until it is flushed the temporary is marked for
+// deletion, so a kill while writing leaves nothing behind.
+bool placeRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce, const WriteTarget*,
+                      Placing placing, const std::string& createFailure, const std::string& writeFailure) {
     std::random_device entropy;
     std::filesystem::path temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
@@ -148,11 +158,10 @@ void replaceRegularFile(const std::filesystem::path& path, const FileBytesProduc
     }
     ok = ok && (!marked || deleteOnClose(file, false));
     ok = file.close() && ok;
-    ok = ok && ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) {
-        discard();
-        fail(writeFailure);
-    }
+    const Move move = ok ? moveIntoPlace(temporary, path, placing) : Move::Failed;
+    if (move != Move::Done) discard();
+    if (move == Move::Failed) fail(writeFailure);
+    return move == Move::Done;
 }
 
 }  // namespace zam

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -100,6 +101,18 @@ WriteTarget examineTarget(const std::filesystem::path& path) {
 SystemFile openInPlace(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     return fd < 0 ? SystemFile() : SystemFile(fd);
+}
+
+Move moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, Placing placing) {
+    if (placing == Placing::Replace) return ::rename(from.c_str(), to.c_str()) == 0 ? Move::Done : Move::Failed;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Move::Done;
+    if (errno == EEXIST) return Move::Taken;
+    // A file system (or kernel) without the flag: a second name, which a link gets only where nothing
+    // is, then the first name goes.
+    if (errno != EINVAL && errno != ENOSYS) return Move::Failed;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? Move::Taken : Move::Failed;
+    ::unlink(from.c_str());
+    return Move::Done;
 }
 
 namespace {
@@ -211,9 +224,9 @@ bool keepPermissions(const SystemFile& file, const WriteTarget* existing) {
 }
 
 // For file systems without anonymous files: a kill before the rename leaves the temporary behind.
-void replaceThroughNamedFile(const std::filesystem::path& path, const FileBytesProducer& produce,
-                             const WriteTarget* existing, const std::string& createFailure,
-                             const std::string& writeFailure) {
+bool placeThroughNamedFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                           const WriteTarget* existing, Placing placing, const std::string& createFailure,
+                           const std::string& writeFailure) {
     std::random_device entropy;
     std::filesystem::path temporary;
     int fd = -1;
@@ -233,28 +246,28 @@ void replaceThroughNamedFile(const std::filesystem::path& path, const FileBytesP
         throw;
     }
     ok = file.close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        fail(writeFailure);
-    }
+    const Move move = ok ? moveIntoPlace(temporary, path, placing) : Move::Failed;
+    if (move != Move::Done) ::unlink(temporary.c_str());
+    if (move == Move::Failed) fail(writeFailure);
+    return move == Move::Done;
 }
 
-// Links the anonymous file in `file` at `name`; fails where `name` exists.
+// Links the anonymous file in `file` at `name`; fails where `name` exists, a symbolic link included.
 bool linkAnonymous(const SystemFile& file, const std::filesystem::path& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(descriptorOf(file));
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-enum class AnonymousWrite { Done, Unsupported, Unnamed };
+enum class AnonymousWrite { Done, Taken, Unsupported, Unnamed };
 
 // Writes into an anonymous file in the target's directory and names it only when complete: a kill
-// at any moment before then leaves nothing on disk. A new target is linked in place directly; an
-// existing one is replaced by a rename from a name that exists for just those two calls. Unnamed:
-// the complete file is in `file` but could not be given a name (no /proc).
-AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, const FileBytesProducer& produce,
-                                           const WriteTarget* existing, const std::string& writeFailure,
-                                           SystemFile& file) {
+// at any moment before then leaves nothing on disk. A new target is linked in place directly, which
+// never replaces what appeared at the name meanwhile; an existing one is replaced by a rename from a
+// name that exists for just those two calls. Unnamed: the complete file is in `file` but could not be
+// given a name (no /proc).
+AnonymousWrite placeThroughAnonymousFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                                         const WriteTarget* existing, Placing placing, const std::string& writeFailure,
+                                         SystemFile& file) {
     const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
     const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) return AnonymousWrite::Unsupported;
@@ -263,9 +276,12 @@ AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, co
     const bool written = keepPermissions(file, existing) && writeProducedAndSync(file, produce);
     if (!written) fail(writeFailure);
 
-    if (existing == nullptr && linkAnonymous(file, path)) {
-        if (!file.close()) fail(writeFailure);
-        return AnonymousWrite::Done;
+    if (existing == nullptr) {
+        if (linkAnonymous(file, path)) {
+            if (!file.close()) fail(writeFailure);
+            return AnonymousWrite::Done;
+        }
+        if (errno == EEXIST && placing == Placing::CreateOnly) return AnonymousWrite::Taken;
     }
 
     std::random_device entropy;
@@ -275,10 +291,10 @@ AnonymousWrite replaceThroughAnonymousFile(const std::filesystem::path& path, co
             if (errno == EEXIST) continue;
             return AnonymousWrite::Unnamed;
         }
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            ::unlink(temporary.c_str());
-            fail(writeFailure);
-        }
+        const Move move = moveIntoPlace(temporary, path, placing);
+        if (move != Move::Done) ::unlink(temporary.c_str());
+        if (move == Move::Failed) fail(writeFailure);
+        if (move == Move::Taken) return AnonymousWrite::Taken;
         if (!file.close()) fail(writeFailure);
         return AnonymousWrite::Done;
     }
@@ -310,32 +326,34 @@ void letGoInBackground(SystemFile& held) {
     }
 }
 
-void replaceWithoutHolding(const std::filesystem::path& path, const FileBytesProducer& produce,
-                           const WriteTarget* existing, const std::string& createFailure,
-                           const std::string& writeFailure) {
+bool placeWithoutHolding(const std::filesystem::path& path, const FileBytesProducer& produce,
+                         const WriteTarget* existing, Placing placing, const std::string& createFailure,
+                         const std::string& writeFailure) {
     SystemFile anonymous;
-    switch (replaceThroughAnonymousFile(path, produce, existing, writeFailure, anonymous)) {
-        case AnonymousWrite::Done: return;
+    switch (placeThroughAnonymousFile(path, produce, existing, placing, writeFailure, anonymous)) {
+        case AnonymousWrite::Done: return true;
+        case AnonymousWrite::Taken: return false;
         case AnonymousWrite::Unsupported:
-            return replaceThroughNamedFile(path, produce, existing, createFailure, writeFailure);
+            return placeThroughNamedFile(path, produce, existing, placing, createFailure, writeFailure);
         case AnonymousWrite::Unnamed:
             // The producer has been used up; the named way takes the bytes from the written file.
-            return replaceThroughNamedFile(path, readBack(anonymous, writeFailure), existing, createFailure,
-                                           writeFailure);
+            return placeThroughNamedFile(path, readBack(anonymous, writeFailure), existing, placing, createFailure,
+                                         writeFailure);
     }
+    return false;
 }
 
 }  // namespace
 
 // Anonymous where the file system allows it, named otherwise. A big file being replaced is held
 // open across the rename, so its last reference goes on the side afterwards.
-void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
-                        const WriteTarget* existing, const std::string& createFailure,
-                        const std::string& writeFailure) {
+bool placeRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce, const WriteTarget* existing,
+                      Placing placing, const std::string& createFailure, const std::string& writeFailure) {
     SystemFile replaced =
         existing != nullptr && existing->size >= bigReplacedFile ? openForReading(path) : SystemFile();
-    replaceWithoutHolding(path, produce, existing, createFailure, writeFailure);
+    const bool placed = placeWithoutHolding(path, produce, existing, placing, createFailure, writeFailure);
     letGoInBackground(replaced);
+    return placed;
 }
 
 }  // namespace zam

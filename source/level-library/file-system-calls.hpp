@@ -81,11 +81,23 @@ WriteTarget examineTarget(const std::filesystem::path& path);
 // An existing device, FIFO or socket opened for writing in place; not open where that failed.
 SystemFile openInPlace(const std::filesystem::path& path);
 
+// How a complete file takes its name: over the regular file there, or only where nothing is, so that
+// whatever appeared at the name since the writer looked (a file, a link, a directory) stays as it is.
+enum class Placing : std::uint8_t { Replace, CreateOnly };
+
+enum class Move : std::uint8_t { Done, Taken, Failed };
+
+// Gives the file named `from` the name `to`: over what is there, or, CreateOnly, only where nothing
+// has the name (Taken otherwise, both left as they are).
+Move moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, Placing placing);
+
 // The platform's way of giving the regular file at `path` (none when `existing` is null) the bytes of
 // `produce` so that it changes only once they are all written. An open failure raises `createFailure`,
-// any later failure `writeFailure`, each used as the whole message.
-void replaceRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
-                        const WriteTarget* existing, const std::string& createFailure, const std::string& writeFailure);
+// any later failure `writeFailure`, each used as the whole message. False, with nothing left behind,
+// where a CreateOnly file found its name taken.
+[[nodiscard]] bool placeRegularFile(const std::filesystem::path& path, const FileBytesProducer& produce,
+                                    const WriteTarget* existing, Placing placing, const std::string& createFailure,
+                                    const std::string& writeFailure);
 
 // Writes every piece of `produce`; false at the first failed write.
 inline bool writeProduced(const SystemFile& file, const FileBytesProducer& produce) {

@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The messages of the existence checks, given again where a file appears between its check and its write.
+constexpr std::string_view projectExists = "Project already exists: ";
+constexpr std::string_view attributeImageExists = "Attribute image already exists: ";
+constexpr std::string_view importedAssetExists = "Imported asset already exists: ";
+
 // Creation never overwrites: anything at `path`, even a directory or a link leading nowhere, stops it.
 void requireAbsent(const fs::path& path, std::string_view message) {
     if (somethingAt(path)) throw std::runtime_error(std::string(message) + pathText(path));
@@ -57,13 +62,13 @@ LevelProject createNormalProject(const fs::path& projectPath, const fs::path& vi
                                  const fs::path& parallaxPath) {
     LevelProject project;
     project.projectPath = absoluteNormalPath(projectPath);
-    requireAbsent(project.projectPath, "Project already exists: ");
+    requireAbsent(project.projectPath, projectExists);
 
     const fs::path visual = absoluteNormalPath(visualPath);
     const JpegSize size = measureJpeg(visual);
 
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
-    requireAbsent(attributes, "Attribute image already exists: ");
+    requireAbsent(attributes, attributeImageExists);
 
     project.visualPath = visual;
     project.attributesPath = attributes;
@@ -75,8 +80,8 @@ LevelProject createNormalProject(const fs::path& projectPath, const fs::path& vi
 
     fs::create_directories(project.projectPath.parent_path());
     if (!project.parallaxPath.empty()) measureJpeg(project.parallaxPath);
-    writeAttributeImage(blankLevel(project.config, size.width, size.height), attributes);
-    saveProject(project, project.projectPath);
+    createAttributeImage(blankLevel(project.config, size.width, size.height), attributes, attributeImageExists);
+    saveNewProject(project, project.projectPath, projectExists);
     return project;
 }
 
@@ -87,10 +92,10 @@ LevelProject createGgProject(const fs::path& projectPath, std::uint16_t width, s
 
     LevelProject project;
     project.projectPath = absoluteNormalPath(projectPath);
-    requireAbsent(project.projectPath, "Project already exists: ");
+    requireAbsent(project.projectPath, projectExists);
 
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
-    requireAbsent(attributes, "Attribute image already exists: ");
+    requireAbsent(attributes, attributeImageExists);
 
     project.attributesPath = attributes;
     project.config.mode = LevelMode::Gg;
@@ -98,15 +103,15 @@ LevelProject createGgProject(const fs::path& projectPath, std::uint16_t width, s
     checkProjectText(project);
 
     fs::create_directories(project.projectPath.parent_path());
-    writeAttributeImage(blankLevel(project.config, width, height), attributes);
-    saveProject(project, project.projectPath);
+    createAttributeImage(blankLevel(project.config, width, height), attributes, attributeImageExists);
+    saveNewProject(project, project.projectPath, projectExists);
     return project;
 }
 
 LevelProject importLevel(const fs::path& levelPath, const fs::path& projectPath) {
     LevelProject project;
     project.projectPath = absoluteNormalPath(projectPath);
-    requireAbsent(project.projectPath, "Project already exists: ");
+    requireAbsent(project.projectPath, projectExists);
 
     const CompiledLevel level = readLevel(levelPath);
     const bool normal = level.config.mode == LevelMode::Normal;
@@ -114,9 +119,9 @@ LevelProject importLevel(const fs::path& levelPath, const fs::path& projectPath)
     const fs::path attributes = assetPath(project.projectPath, "-attributes.tga");
     const fs::path visual = assetPath(project.projectPath, "-visual.jpg");
     const fs::path parallax = assetPath(project.projectPath, "-parallax.jpg");
-    requireAbsent(attributes, "Imported asset already exists: ");
-    if (normal) requireAbsent(visual, "Imported asset already exists: ");
-    if (!level.parallaxJpeg.empty()) requireAbsent(parallax, "Imported asset already exists: ");
+    requireAbsent(attributes, importedAssetExists);
+    if (normal) requireAbsent(visual, importedAssetExists);
+    if (!level.parallaxJpeg.empty()) requireAbsent(parallax, importedAssetExists);
 
     project.attributesPath = attributes;
     project.config = level.config;
@@ -126,11 +131,11 @@ LevelProject importLevel(const fs::path& levelPath, const fs::path& projectPath)
 
     // The payloads go out byte for byte; they are never decoded.
     fs::create_directories(project.projectPath.parent_path());
-    if (normal) writeFileBytes(visual, level.visualJpeg);
-    if (!level.parallaxJpeg.empty()) writeFileBytes(parallax, level.parallaxJpeg);
+    if (normal) createFileBytes(visual, level.visualJpeg, importedAssetExists);
+    if (!level.parallaxJpeg.empty()) createFileBytes(parallax, level.parallaxJpeg, importedAssetExists);
 
-    writeAttributeImage(level, attributes);
-    saveProject(project, project.projectPath);
+    createAttributeImage(level, attributes, importedAssetExists);
+    saveNewProject(project, project.projectPath, projectExists);
     return project;
 }
 

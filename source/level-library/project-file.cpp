@@ -362,4 +362,12 @@ void saveProject(const LevelProject& project, const fs::path& target) {
     replaceFileContents(target, text, failure, failure);
 }
 
+void saveNewProject(const LevelProject& project, const fs::path& target, std::string_view existsMessage) {
+    const std::string text = projectJson(project, target);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path());
+    const std::string failure = "Could not save project " + pathText(target);
+    if (!createFileContents(target, text, failure, failure))
+        throw std::runtime_error(std::string(existsMessage) + pathText(target));
+}
+
 }  // namespace zam

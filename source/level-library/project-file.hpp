@@ -30,4 +30,9 @@ std::string projectJson(const LevelProject& project, const std::filesystem::path
 // Writes the project to `target`; asset paths are stored relative to the target's directory.
 void saveProject(const LevelProject& project, const std::filesystem::path& target);
 
+// saveProject for a new project file, which never replaces anything: where something has the name,
+// at the start or by the time the file is complete, it stays and the save fails with `existsMessage`
+// followed by the path.
+void saveNewProject(const LevelProject& project, const std::filesystem::path& target, std::string_view existsMessage);
+
 }  // namespace zam

@@ -1,6 +1,7 @@
 #include "theme-scaffold.hpp"
 
 #include <stdexcept>
+#include <system_error>
 
 #include "file-bytes.hpp"
 #include "file-system-paths.hpp"
@@ -56,13 +57,20 @@ ThemeScaffold createThemeScaffold(const fs::path& themesDirectory, const std::st
 
     if (somethingAt(theme)) return {theme, true};
 
-    fs::create_directories(theme);
+    // The theme directory itself is made only where nothing has its name, so one that appeared since
+    // the look above, a directory or anything else, is left as it is and reported as existing.
+    if (theme.has_parent_path()) fs::create_directories(theme.parent_path());
+    std::error_code error;
+    const bool made = fs::create_directory(theme, error);
+    if (error == std::errc::file_exists || (!error && !made)) return {theme, true};
+    if (error) throw fs::filesystem_error("create_directories", theme, error);
 
-    // Written whole under a temporary name and renamed, so a failed write leaves the new theme
-    // directory empty rather than holding a partial info.txt. The bytes go out as they are: bare
-    // line feeds on every platform.
+    // Written whole under a temporary name and moved into place only where nothing is, so a failed
+    // write leaves the new theme directory empty rather than holding a partial info.txt, and an
+    // info.txt that appeared in it meanwhile is kept. The bytes go out as they are: bare line feeds
+    // on every platform.
     const std::string failure = "Could not create theme info.txt";
-    replaceFileContents(theme / "info.txt", infoTemplate, failure, failure);
+    if (!createFileContents(theme / "info.txt", infoTemplate, failure, failure)) return {theme, true};
     return {theme, false};
 }
 

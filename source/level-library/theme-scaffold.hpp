@@ -12,7 +12,8 @@ std::string_view themeTemplate();
 // What creating a theme scaffold did: `directory` is themesDirectory/themeName either way.
 struct ThemeScaffold {
     std::filesystem::path directory;
-    bool alreadyExisted = false;  // anything at `directory`, which was left as it was
+    // Anything at `directory`, or at its info.txt once made, which was left as it was.
+    bool alreadyExisted = false;
 };
 
 // Creates themesDirectory/themeName with its info.txt, unless anything exists there already; each

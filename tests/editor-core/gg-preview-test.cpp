@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+#include <chrono>
 
 #include "compiled-level-file.hpp"
 #include "editor-fixture.hpp"
@@ -70,7 +73,12 @@ enum class Runtime {
     CannotStart,
     WritesGarbage,
     LinksPicture,
-    TimesOut
+    TimesOut,
+    WritesPictureStampedAsTheLevel,  // on a coarse file system the stamps of both may be equal
+    LeavesAnOlderPicture,            // a picture stamped before the level was written
+    LeavesADirectory,
+    LeavesAFifo,
+    LeavesAnotherUsersPicture
 };
 
 struct PreviewFixture : ::testing::Test {
@@ -110,6 +118,29 @@ struct PreviewFixture : ::testing::Test {
                 case Runtime::LinksPicture:
                     test::writeFile(game / "elsewhere.bmp", test::encodeBmp(3, 2));
                     fs::create_symlink(game / "elsewhere.bmp", arguments.at(4));
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::WritesPictureStampedAsTheLevel:
+                    test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
+                    fs::last_write_time(arguments.at(4), fs::last_write_time(arguments.at(2)));
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::LeavesAnOlderPicture:
+                    test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
+                    fs::last_write_time(arguments.at(4),
+                                        fs::last_write_time(arguments.at(2)) - std::chrono::milliseconds(1));
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::LeavesADirectory:
+                    fs::create_directory(arguments.at(4));
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::LeavesAFifo:
+#ifndef _WIN32
+                    EXPECT_EQ(::mkfifo(arguments.at(4).c_str(), 0600), 0);
+#endif
+                    return RuntimeRun{true, "", true, 0};
+                case Runtime::LeavesAnotherUsersPicture:
+                    test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
+#ifndef _WIN32
+                    EXPECT_EQ(::chown(arguments.at(4).c_str(), ::geteuid() + 4242, ::getegid()), 0);
+#endif
                     return RuntimeRun{true, "", true, 0};
             }
             return RuntimeRun{};
@@ -199,6 +230,38 @@ TEST_F(PreviewFixture, WhatIsAtTheTemporaryNamesIsRemovedAndNeverWrittenThrough)
     EXPECT_TRUE(fs::exists(game / "elsewhere.bmp"));
     EXPECT_EQ(launches.size(), 5u);
 #endif
+}
+
+// The picture is taken only as the runtime's own work: a plain file of this user, written since the
+// runtime started (by the file system's stamps, so one stamped as the level still counts). Anything
+// else at the name counts as no picture, and is gone afterwards.
+TEST_F(PreviewFixture, OnlyAPlainFileOfThisUserWrittenSinceTheStartIsThePicture) {
+    std::size_t launched = 0;
+#ifndef _WIN32  // std::filesystem sets whole seconds there: the level's own stamp cannot be copied
+    EXPECT_TRUE(preview(Runtime::WritesPictureStampedAsTheLevel));
+    expectNoTemporaryFiles();
+    ++launched;
+#endif
+
+    struct Case {
+        const char* name;
+        Runtime runtime;
+    };
+    std::vector<Case> refused = {{"an older picture", Runtime::LeavesAnOlderPicture},
+                                 {"a directory", Runtime::LeavesADirectory}};
+#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows
+    refused.push_back({"a FIFO", Runtime::LeavesAFifo});
+    refused.push_back({"a link to a picture", Runtime::LinksPicture});
+    // Only root may give a file away.
+    if (::geteuid() == 0) refused.push_back({"another user's picture", Runtime::LeavesAnotherUsersPicture});
+#endif
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { preview(c.runtime); }), "The ZAM runtime could not generate the GG preview");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".zam-gg-preview.bmp")));
+        expectNoTemporaryFiles();
+    }
+    EXPECT_EQ(launches.size(), launched + refused.size());
 }
 
 TEST_F(PreviewFixture, ADirectoryAtATemporaryNameStopsThePreviewBeforeTheRuntime) {

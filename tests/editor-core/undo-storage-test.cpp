@@ -234,6 +234,50 @@ TEST(UndoStorage, ATileOfOneIndexIsKeptAsThatIndex) {
     s.expectSameAsReference();
 }
 
+// What a new undo point drops (the oldest step beyond the limit, the steps that could be redone) and
+// what saving lets go of (the saved cells) is reported in the bytes heldBytes counted for it, so a
+// big free can be handed back to the system; an edit that drops nothing reports nothing.
+TEST(UndoStorage, WhatIsDroppedIsReportedInTheBytesItHeld) {
+    Session s(256, 256, 2);
+    // Dabs in all 64 tiles: over a painted map, the step keeps 64 mixed tiles, as a fill over a
+    // painted map does.
+    const auto paintEveryTile = [&](char index) {
+        for (int y = 4; y < 256; y += 32)
+            for (int x = 4; x < 256; x += 32) s.dab(x + index, y, 3, index);
+    };
+    const std::size_t mixedTiles = 64 * undoTileCells;
+    const auto recordReporting = [&] {
+        const std::size_t before = heldBytes(s.storage);
+        const std::size_t dropped = openUndoStep(s.storage, s.parts);
+        s.reference.undo.push_back({s.cells, s.parts});
+        if (s.reference.undo.size() > s.reference.maxSteps) s.reference.undo.pop_front();
+        s.reference.redo.clear();
+        // The new step holds nothing yet but its empty containers.
+        EXPECT_GE(heldBytes(s.storage), before - dropped);
+        EXPECT_LT(heldBytes(s.storage), before - dropped + 64);
+        return dropped;
+    };
+    EXPECT_EQ(recordReporting(), 0u);
+    paintEveryTile('\2');  // the step keeps tiles of one index: little
+    s.save();
+    EXPECT_EQ(recordReporting(), 0u);
+    paintEveryTile('\3');  // the step and the saved state keep 64 mixed tiles each
+    EXPECT_LT(recordReporting(), mixedTiles) << "the first step, of tiles of one index, is dropped";
+    paintEveryTile('\4');
+    EXPECT_GE(recordReporting(), mixedTiles) << "the step of 64 mixed tiles is dropped";
+    paintEveryTile('\5');
+    ASSERT_TRUE(s.step(true));
+    EXPECT_GE(recordReporting(), mixedTiles) << "the undone step, no longer to be redone";
+
+    const std::size_t before = heldBytes(s.storage);
+    const std::size_t dropped = markSaved(s.storage, s.parts);
+    s.reference.saved = {s.cells, s.parts};
+    EXPECT_GE(dropped, mixedTiles) << "the saved cells of every tile touched since the last save";
+    EXPECT_GE(heldBytes(s.storage), before - dropped);
+    EXPECT_LT(heldBytes(s.storage), before - dropped + 64);
+    s.expectSameAsReference();
+}
+
 // Edits that arrive after an undo or a redo without a new undo point change no step: nothing is
 // recorded until the next step opens.
 TEST(UndoStorage, OnlyTheNewestRecordedStepCollectsCells) {

@@ -211,9 +211,10 @@ struct StandIn {
     int status = 0;
     bool writesPicture = true;
     bool executable = true;
-    int pictureWidth = 6;  // of a picture 4 pixels high
-    bool garbage = false;  // the picture does not decode
-    int sleepSeconds = 0;  // before anything else
+    int pictureWidth = 6;     // of a picture 4 pixels high
+    bool garbage = false;     // the picture does not decode
+    int sleepSeconds = 0;     // before anything else
+    int backdateSeconds = 0;  // the picture's stamp, moved back before the runtime's start
 };
 
 class GgPreviewWindowTest : public SettingsWindowTest {
@@ -226,7 +227,8 @@ class GgPreviewWindowTest : public SettingsWindowTest {
         writeFile(game / "picture", standIn.garbage ? "BM, but nothing more" : encodeBmp(standIn.pictureWidth, 4));
         fs::remove(arguments());
         writeFile(game / "stand-in.txt", std::to_string(standIn.status) + " " + (standIn.writesPicture ? "1" : "0") +
-                                             " " + std::to_string(standIn.sleepSeconds) + "\n");
+                                             " " + std::to_string(standIn.sleepSeconds) + " " +
+                                             std::to_string(standIn.backdateSeconds) + "\n");
         fs::remove(runtime());
         if (standIn.executable) {
             fs::copy_file(ZAM_RUNTIME_STAND_IN, runtime());
@@ -306,6 +308,10 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
         {"status 1", {.status = 1}, "The ZAM runtime could not generate the GG preview", true},
         {"status 0 without a picture",
          {.writesPicture = false},
+         "The ZAM runtime could not generate the GG preview",
+         true},
+        {"a picture older than the start",
+         {.backdateSeconds = 60},
          "The ZAM runtime could not generate the GG preview",
          true},
         {"a picture that does not decode", {.garbage = true}, "Could not decode the generated GG preview", true},

@@ -21,6 +21,7 @@
 
 #include "compiled-level-writer.hpp"
 #include "file-bytes.hpp"
+#include "file-system-calls.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -324,6 +325,119 @@ TEST(FileBytes, ALinkThatLeadsNowhereIsNotReplaced) {
     EXPECT_EQ(names(dir.path),
               (std::vector<std::string>{"absent-link.lev", "dangling.lev", "loop-a.lev", "loop-b.lev"}));
 #endif
+}
+
+// Something that may take a name between a creator's existence check and its write.
+struct Appearance {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<void(const fs::path&)> expectKept;
+};
+
+std::vector<Appearance> appearances() {
+    std::vector<Appearance> all = {
+        {"a file", [](const fs::path& at) { test::writeFile(at, "theirs"); },
+         [](const fs::path& at) { EXPECT_EQ(test::readFile(at), "theirs"); }},
+        {"a directory", [](const fs::path& at) { fs::create_directory(at); },
+         [](const fs::path& at) { EXPECT_TRUE(fs::is_directory(fs::symlink_status(at))); }},
+    };
+#ifndef _WIN32  // symbolic links need privileges on Windows
+    all.push_back({"a link to a file",
+                   [](const fs::path& at) {
+                       test::writeFile(at.parent_path() / "victim", "theirs");
+                       fs::create_symlink(at.parent_path() / "victim", at);
+                   },
+                   [](const fs::path& at) {
+                       EXPECT_TRUE(fs::is_symlink(at));
+                       EXPECT_EQ(test::readFile(at.parent_path() / "victim"), "theirs");
+                   }});
+    all.push_back({"a link leading nowhere",
+                   [](const fs::path& at) { fs::create_symlink(at.parent_path() / "nowhere", at); },
+                   [](const fs::path& at) {
+                       EXPECT_TRUE(fs::is_symlink(at));
+                       EXPECT_FALSE(fs::exists(fs::symlink_status(at.parent_path() / "nowhere")));
+                   }});
+#endif
+    return all;
+}
+
+// Creation never replaces: whatever takes the name before the write starts, or while the file is
+// being written (made here by the producer, between the writer's own look and the move into place),
+// stays as it is; the message is the creator's, naming the path; no temporary is left.
+TEST(FileBytes, CreatingKeepsWhateverTakesTheNameFirst) {
+    for (const Appearance& appearance : appearances()) {
+        for (const bool whileWriting : {false, true}) {
+            SCOPED_TRACE(std::string(appearance.name) + (whileWriting ? " while writing" : " before"));
+            test::TempDir dir;
+            const fs::path path = dir / "castle.videvodo.json";
+            if (!whileWriting) appearance.make(path);
+            const std::vector<std::string> expected = [&] {
+                test::TempDir model;
+                appearance.make(model / "castle.videvodo.json");
+                return names(model.path);
+            }();
+            const auto producer = [&, calls = 0]() mutable {
+                if (calls++ > 0) return std::string_view();
+                if (whileWriting) appearance.make(path);
+                return std::string_view("ours");
+            };
+            EXPECT_EQ(test::errorOf([&] { createFileBytes(path, producer, "Project already exists: "); }),
+                      "Project already exists: " + path.string());
+            appearance.expectKept(path);
+            EXPECT_EQ(names(dir.path), expected);
+        }
+    }
+}
+
+// The same for writers with their own failure texts, which word the taken name themselves.
+TEST(FileBytes, CreatingContentsReportsATakenName) {
+    for (const Appearance& appearance : appearances()) {
+        SCOPED_TRACE(appearance.name);
+        test::TempDir dir;
+        const fs::path path = dir / "info.txt";
+        EXPECT_TRUE(createFileContents(path, "first", "Could not create", "Could not write"));
+        EXPECT_EQ(test::readFile(path), "first");
+        EXPECT_FALSE(createFileContents(path, "second", "Could not create", "Could not write"));
+        EXPECT_EQ(test::readFile(path), "first");
+        fs::remove(path);
+        appearance.make(path);
+        EXPECT_FALSE(createFileContents(path, "third", "Could not create", "Could not write"));
+        appearance.expectKept(path);
+    }
+}
+
+TEST(FileBytes, CreatingWritesANewFileAndItsParents) {
+    test::TempDir dir;
+    const fs::path path = dir / "a/b/castle-visual.jpg";
+    createFileBytes(path, piecesOf({"jpeg ", Bytes(70000, 'j')}), "Imported asset already exists: ");
+    EXPECT_EQ(readFileBytes(path), "jpeg " + Bytes(70000, 'j'));
+    EXPECT_EQ(test::errorOf([&] { createFileBytes(path, "other", "Imported asset already exists: "); }),
+              "Imported asset already exists: " + path.string());
+    EXPECT_EQ(readFileBytes(path), "jpeg " + Bytes(70000, 'j'));
+    EXPECT_EQ(names(path.parent_path()), std::vector<std::string>{"castle-visual.jpg"});
+}
+
+// The move that brings a complete file into place: a creation's never replaces anything.
+TEST(FileBytes, AMoveIntoPlaceReplacesOnlyWhenAskedTo) {
+    for (const Appearance& appearance : appearances()) {
+        SCOPED_TRACE(appearance.name);
+        test::TempDir dir;
+        const fs::path from = dir / ".castle.tmp";
+        const fs::path to = dir / "castle";
+        test::writeFile(from, "ours");
+        appearance.make(to);
+        EXPECT_EQ(moveIntoPlace(from, to, Placing::CreateOnly), Move::Taken);
+        appearance.expectKept(to);
+        EXPECT_EQ(test::readFile(from), "ours");
+    }
+    test::TempDir dir;
+    test::writeFile(dir / "new", "ours");
+    EXPECT_EQ(moveIntoPlace(dir / "new", dir / "castle", Placing::CreateOnly), Move::Done);
+    test::writeFile(dir / "newer", "ours again");
+    EXPECT_EQ(moveIntoPlace(dir / "newer", dir / "castle", Placing::Replace), Move::Done);
+    EXPECT_EQ(test::readFile(dir / "castle"), "ours again");
+    EXPECT_EQ(names(dir.path), std::vector<std::string>{"castle"});
+    EXPECT_EQ(moveIntoPlace(dir / "gone", dir / "castle", Placing::CreateOnly), Move::Failed);
 }
 
 TEST(FileBytes, PipesAreReadToTheirEndWithinTheBound) {

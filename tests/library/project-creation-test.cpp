@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
+#include <latch>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "attribute-image.hpp"
@@ -192,6 +199,128 @@ TEST(ProjectCreation, ALinkLeadingNowhereCountsAsSomethingThere) {
         EXPECT_FALSE(fs::exists(dir / "nowhere"));
     }
 #endif
+}
+
+#ifndef _WIN32
+// Feeds `bytes` into the FIFO at `fifo` once the creation opened it for reading, which it does only
+// after its existence checks of the files named in the case; `appear` runs in between, so what it
+// makes appears after the check and before the write.
+struct FifoFeed {
+    FifoFeed(const fs::path& fifo, Bytes bytes, std::function<void()> appear)
+        : thread([fifo, bytes = std::move(bytes), appear = std::move(appear)] {
+              const int fd = ::open(fifo.c_str(), O_WRONLY);
+              if (fd < 0) return;
+              appear();
+              for (std::string_view rest = bytes; !rest.empty();) {
+                  const ssize_t written = ::write(fd, rest.data(), rest.size());
+                  if (written <= 0) break;
+                  rest.remove_prefix(static_cast<std::size_t>(written));
+              }
+              ::close(fd);
+          }) {}
+    ~FifoFeed() { thread.join(); }
+
+    std::thread thread;
+};
+#endif
+
+// A file that appears after its existence check, while an input is still being read, is kept and
+// named with the check's own message; the files written before it stay, as after any later failure.
+TEST(ProjectCreation, AFileThatAppearsAfterItsCheckIsKeptAndNamed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs to hold a creation between its check and its write";
+#else
+    struct Case {
+        const char* name;
+        const char* fifo;     // the input read from a FIFO
+        const char* appears;  // made while the FIFO is read
+        std::string message;  // the check's prefix
+        std::vector<std::string> after;
+        std::function<void(const fs::path&)> create;
+    };
+    const Case cases[] = {
+        {"the project, while the visual is read",
+         "v.jpg",
+         "castle.videvodo.json",
+         "Project already exists: ",
+         {"castle-attributes.tga", "castle.videvodo.json", "v.jpg"},
+         [](const fs::path& dir) { createNormalProject(dir / "castle.videvodo.json", dir / "v.jpg", {}); }},
+        {"the attribute image, while the parallax is read",
+         "p.jpg",
+         "castle-attributes.tga",
+         "Attribute image already exists: ",
+         {"castle-attributes.tga", "p.jpg", "v.jpg"},
+         [](const fs::path& dir) { createNormalProject(dir / "castle.videvodo.json", dir / "v.jpg", dir / "p.jpg"); }},
+        {"the project, while the level is read",
+         "castle.lev",
+         "castle.videvodo.json",
+         "Project already exists: ",
+         {"castle-attributes.tga", "castle-parallax.jpg", "castle-visual.jpg", "castle.lev", "castle.videvodo.json",
+          "v.jpg"},
+         [](const fs::path& dir) { importLevel(dir / "castle.lev", dir / "castle.videvodo.json"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        test::writeFile(dir / "v.jpg", test::jpegHeaderOnly(8, 6));
+        const fs::path fifo = dir / c.fifo;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        Bytes input = test::jpegHeaderOnly(8, 6);
+        if (fs::path(c.fifo).extension() == ".lev") {
+            TempDir level;
+            writeLevel(paintedLevel(), level / "castle.lev");
+            input = test::readFile(level / "castle.lev");
+        }
+        const fs::path appearing = dir / c.appears;
+        std::string error;
+        {
+            FifoFeed feed(fifo, input, [&] { test::writeFile(appearing, "theirs"); });
+            error = errorOf([&] { c.create(dir.path); });
+        }
+        EXPECT_EQ(error, c.message + appearing.string());
+        EXPECT_EQ(test::readFile(appearing), "theirs");
+        EXPECT_EQ(listing(dir.path), c.after);
+    }
+#endif
+}
+
+// Creations of one project racing each other: exactly one succeeds and its files are whole; every
+// other fails with the message of an existence check.
+TEST(ProjectCreation, OfRacingCreationsOfOneProjectExactlyOneSucceeds) {
+    for (int round = 0; round < 20; ++round) {
+        TempDir dir;
+        const fs::path project = dir / "castle.videvodo.json";
+        const fs::path attributes = dir / "castle-attributes.tga";
+        std::vector<std::string> errors(6);
+        {
+            std::latch start(static_cast<std::ptrdiff_t>(errors.size()));
+            std::vector<std::thread> racers;
+            for (std::size_t i = 0; i < errors.size(); ++i)
+                racers.emplace_back([&, i] {
+                    start.arrive_and_wait();
+                    errors[i] =
+                        errorOf([&] { createGgProject(project, static_cast<std::uint16_t>(40 + i), 30, "the earth"); });
+                });
+            for (std::thread& racer : racers) racer.join();
+        }
+        std::size_t successes = 0;
+        for (const std::string& error : errors) {
+            if (error == "succeeded") {
+                ++successes;
+                continue;
+            }
+            EXPECT_TRUE(error == "Project already exists: " + project.string() ||
+                        error == "Attribute image already exists: " + attributes.string())
+                << error;
+        }
+        ASSERT_EQ(successes, 1u);
+        const auto winner = static_cast<std::size_t>(std::find(errors.begin(), errors.end(), std::string("succeeded")) -
+                                                     errors.begin());
+        EXPECT_EQ(readAttributeImage(attributes).width, 40 + static_cast<int>(winner));
+        EXPECT_EQ(loadProject(project).attributesPath, attributes);
+        EXPECT_EQ(listing(dir.path), (std::vector<std::string>{"castle-attributes.tga", "castle.videvodo.json"}));
+    }
 }
 
 TEST(ProjectCreation, AFailedExistenceTestIsTheFileSystemsError) {

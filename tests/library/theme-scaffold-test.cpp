@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <latch>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "test-support.hpp"
 #include "theme-scaffold.hpp"
@@ -91,6 +94,28 @@ TEST(ThemeScaffold, FailedWriteLeavesTheNewThemeDirectoryEmpty) {
     EXPECT_TRUE(fs::is_empty(dir / "winter"));
     EXPECT_TRUE(createThemeScaffold(dir.path, "winter").alreadyExisted);
 #endif
+}
+
+// Creations of one theme racing each other: exactly one makes it, the others find it existing, and
+// its info.txt is the template.
+TEST(ThemeScaffold, OfRacingCreationsOfOneThemeExactlyOneMakesIt) {
+    for (int round = 0; round < 20; ++round) {
+        TempDir dir;
+        std::vector<char> existed(6, false);
+        {
+            std::latch start(static_cast<std::ptrdiff_t>(existed.size()));
+            std::vector<std::thread> racers;
+            for (std::size_t i = 0; i < existed.size(); ++i)
+                racers.emplace_back([&, i] {
+                    start.arrive_and_wait();
+                    existed[i] = createThemeScaffold(dir / "ggstuff", "winter").alreadyExisted;
+                });
+            for (std::thread& racer : racers) racer.join();
+        }
+        EXPECT_EQ(std::count(existed.begin(), existed.end(), false), 1);
+        EXPECT_EQ(test::readFile(dir / "ggstuff/winter/info.txt"), themeTemplate());
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ggstuff/winter"), fs::directory_iterator()), 1);
+    }
 }
 
 TEST(ThemeScaffold, CompilerTakesOnlyOneDirectoryName) {

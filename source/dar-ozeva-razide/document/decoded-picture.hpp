@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "file-system-calls.hpp"
 #include "jpeg-decoding.hpp"
 
 namespace zam {
@@ -20,5 +21,9 @@ struct DecodedPicture {
 
 // The visual JPEG's pixels; raises visualDecodeFailureMessage when the bytes are not a picture.
 DecodedPicture decodeVisualPicture(std::string_view jpeg);
+
+// The pixels of the picture in an open file (any that stb_image decodes), read from its start as the
+// decoder asks, so the file is never whole in memory beside them; no pixels where it does not decode.
+DecodedPicture decodePictureFile(const SystemFile& file);
 
 }  // namespace zam

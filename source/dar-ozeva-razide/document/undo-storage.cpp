@@ -349,6 +349,12 @@ void compactSlots(UndoStep& step) {
     if (step.cells.capacity() > 2 * step.cells.size()) step.cells.shrink_to_fit();
 }
 
+// What heldBytes counts of one step.
+std::size_t stepBytes(const UndoStep& step) {
+    return step.cells.capacity() + (step.tiles.capacity() + step.copies.capacity()) * sizeof(std::uint32_t) +
+           step.parts.placements.capacity() * sizeof(Placement);
+}
+
 void closeOpenStep(UndoStorage& storage) {
     if (!storage.stepOpen) return;
     for (const std::uint32_t tile : storage.undoSteps.back().tiles) storage.inOpenStep[tile] = false;
@@ -409,16 +415,22 @@ UndoStorage makeUndoStorage(int width, int height, std::size_t maxSteps, Documen
     return storage;
 }
 
-void openUndoStep(UndoStorage& storage, DocumentParts before) {
+std::size_t openUndoStep(UndoStorage& storage, DocumentParts before) {
     closeOpenStep(storage);
-    if (storage.maxSteps == 0) return;
+    if (storage.maxSteps == 0) return 0;
     // No buffers are recycled from dropped steps: a small step must not keep a big one's memory.
-    if (storage.undoSteps.size() >= storage.maxSteps) storage.undoSteps.pop_front();
+    std::size_t dropped = 0;
+    if (storage.undoSteps.size() >= storage.maxSteps) {
+        dropped += stepBytes(storage.undoSteps.front());
+        storage.undoSteps.pop_front();
+    }
     UndoStep step;
     step.parts = std::move(before);
     storage.undoSteps.push_back(std::move(step));
+    for (const UndoStep& redo : storage.redoSteps) dropped += stepBytes(redo);
     storage.redoSteps.clear();
     storage.stepOpen = true;
+    return dropped;
 }
 
 void captureCells(UndoStorage& storage, const AttributeMap& cells, OverlayRect rect) {
@@ -505,20 +517,17 @@ bool cellsMatchSaved(UndoStorage& storage, const AttributeMap& cells) {
     return match;
 }
 
-void markSaved(UndoStorage& storage, DocumentParts parts) {
+std::size_t markSaved(UndoStorage& storage, DocumentParts parts) {
     for (const std::uint32_t tile : storage.saved.tiles) storage.inSaved[tile] = false;
-    storage.saved.tiles.clear();
-    storage.saved.copies.clear();
-    storage.saved.cells.clear();
+    // The saved cells of a big edit go with their storage, not only their contents: moved out, not
+    // assigned over, which would keep the buffer.
+    const UndoStep released = std::exchange(storage.saved, UndoStep());
     storage.saved.parts = std::move(parts);
     ++storage.savedGeneration;
+    return stepBytes(released);
 }
 
 std::size_t heldBytes(const UndoStorage& storage) {
-    const auto stepBytes = [](const UndoStep& step) {
-        return step.cells.capacity() + (step.tiles.capacity() + step.copies.capacity()) * sizeof(std::uint32_t) +
-               step.parts.placements.capacity() * sizeof(Placement);
-    };
     std::size_t total = stepBytes(storage.saved);
     for (const UndoStep& step : storage.undoSteps) total += stepBytes(step);
     for (const UndoStep& step : storage.redoSteps) total += stepBytes(step);

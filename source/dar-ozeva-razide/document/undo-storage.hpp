@@ -74,8 +74,9 @@ struct UndoStorage {
 UndoStorage makeUndoStorage(int width, int height, std::size_t maxSteps, DocumentParts savedParts);
 
 // The undo point of an edit: pushes a step holding `before` (the document's parts as they are now),
-// dropping the oldest beyond maxSteps, and empties the redo stack.
-void openUndoStep(UndoStorage& storage, DocumentParts before);
+// dropping the oldest beyond maxSteps, and empties the redo stack. Returns the bytes the dropped
+// steps held (as heldBytes counts them), so a big free can be given back to the system.
+std::size_t openUndoStep(UndoStorage& storage, DocumentParts before);
 
 // Must precede every change of cells within `rect` (clipped to the map): keeps the cells as they
 // are now in the open step and in the saved state, for every tile not kept there yet.
@@ -91,8 +92,9 @@ bool redoStep(UndoStorage& storage, AttributeMap& cells, DocumentParts& parts, s
 // forgets those found equal again, so later comparisons and the memory held shrink with them.
 bool cellsMatchSaved(UndoStorage& storage, const AttributeMap& cells);
 
-// The document as it is now becomes the saved state.
-void markSaved(UndoStorage& storage, DocumentParts parts);
+// The document as it is now becomes the saved state. Returns the bytes the saved cells it let go of
+// held.
+std::size_t markSaved(UndoStorage& storage, DocumentParts parts);
 
 // Bytes the history holds for cells and placements, beyond the fixed per-tile bookkeeping.
 std::size_t heldBytes(const UndoStorage& storage);

@@ -10,6 +10,7 @@
 #include "path-text.hpp"
 #include "project-file.hpp"
 #include "system/available-memory.hpp"
+#include "system/memory-return.hpp"
 
 namespace zam {
 
@@ -64,6 +65,12 @@ bool stepHistory(EditorCore& core, bool forward) {
     return stepped;
 }
 
+// The history's big frees go back to the system at once: a dropped step of a fill over a whole map
+// would otherwise stay resident for good.
+void afterHistoryFree(std::size_t freed) {
+    if (isBigFree(freed)) returnFreedMemory();
+}
+
 }  // namespace
 
 EditorCore openEditorCore(const std::filesystem::path& projectPath) {
@@ -76,7 +83,7 @@ EditorCore openEditorCore(const std::filesystem::path& projectPath) {
 }
 
 void recordUndoPoint(EditorCore& core) {
-    openUndoStep(core.document.undo, partsOf(core.document));
+    afterHistoryFree(openUndoStep(core.document.undo, partsOf(core.document)));
     if (isGgLevel(core)) core.session.ggPreviewStale = true;
 }
 
@@ -89,7 +96,7 @@ void saveDocument(EditorCore& core) {
     document.project.config = document.level.config;
     writeAttributeImage(document.level, document.project.attributesPath);
     saveProject(document.project, document.project.projectPath);
-    markSaved(document.undo, partsOf(document));
+    afterHistoryFree(markSaved(document.undo, partsOf(document)));
     document.modified = false;
     refreshTitle(core, "saved");
 }

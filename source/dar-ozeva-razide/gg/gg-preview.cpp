@@ -1,7 +1,5 @@
 #include "gg/gg-preview.hpp"
 
-#include <stb_image.h>
-
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +9,7 @@
 #include "path-text.hpp"
 #include "system/exclusive-file.hpp"
 #include "system/free-name.hpp"
+#include "system/fresh-own-file.hpp"
 
 namespace zam {
 
@@ -26,12 +25,6 @@ void removeTemporary(const fs::path& path) {
 }
 
 bool isRegularFile(const fs::path& path) { return probeFileType(path) == fs::file_type::regular; }
-
-// The runtime's picture counts only as a file of its own, not through a link someone put there.
-bool isPlainFile(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() == fs::file_type::regular;
-}
 
 }  // namespace
 
@@ -78,7 +71,9 @@ std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& res
     const Bytes level = encodeLevel(document.level);
     freeName(files.level);
     freeName(files.picture);
-    createFileExclusively(files.level, level);
+    // The level's own stamp marks the runtime's start in the file system's clock: a picture written
+    // after it cannot be older, however coarse the file system's stamps are.
+    const FileTime started = createFileExclusively(files.level, level);
     RuntimeRun run;
     try {
         run = launch(runtimeArguments(runtime, files));
@@ -93,14 +88,18 @@ std::optional<DecodedPicture> runGgPreview(EditorCore& core, const fs::path& res
         throw std::runtime_error(std::string(previewTimedOutMessage));
     }
 
-    if (!runtimeSucceeded(run, isPlainFile(files.picture))) {
+    // The picture counts only as the runtime's own work: a plain file of this user, written since the
+    // runtime started, not a link, a FIFO or an older file someone put at the freed name meanwhile.
+    // It is read through the file so checked.
+    SystemFile written = openFreshOwnFile(files.picture, started);
+    if (!runtimeSucceeded(run, written.isOpen())) {
+        if (written.isOpen()) written.close();
         removeTemporary(files.picture);
         throw std::runtime_error(std::string(runtimeFailedMessage));
     }
 
-    DecodedPicture picture;
-    int channels = 0;
-    picture.pixels.reset(stbi_load(pathText(files.picture).c_str(), &picture.width, &picture.height, &channels, 4));
+    DecodedPicture picture = decodePictureFile(written);
+    written.close();  // Windows removes no file that is still open
     removeTemporary(files.picture);
     if (!picture.pixels) throw std::runtime_error(std::string(previewDecodeFailureMessage));
     return picture;

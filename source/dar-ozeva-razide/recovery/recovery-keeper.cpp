@@ -9,6 +9,7 @@
 #include "interface/editor-title.hpp"
 #include "path-text.hpp"
 #include "recovery/recovery-upkeep.hpp"
+#include "system/memory-return.hpp"
 
 namespace zam {
 
@@ -26,8 +27,13 @@ void runWriter(RecoveryWriter& writer) {
         try {
             if (job == RecoveryJob::Write) {
                 // The cells go back to the system once written or failed: between bursts of edits the
-                // editor holds no second map, and the next copy first prepares its storage again.
-                const auto release = [&] { AttributeMap().swap(writer.snapshot.cells); };
+                // editor holds no second map, and the next copy first prepares its storage again. A
+                // big map's cells stay in this thread's heap after the free unless handed back.
+                const auto release = [&] {
+                    const std::size_t held = writer.snapshot.cells.capacity();
+                    AttributeMap().swap(writer.snapshot.cells);
+                    if (isBigFree(held)) returnFreedMemory();
+                };
                 try {
                     writeRecoveryCopy(writer.snapshot, writer.file);
                 } catch (...) {

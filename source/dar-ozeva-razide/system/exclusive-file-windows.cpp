@@ -10,7 +10,7 @@
 
 namespace zam {
 
-void createFileExclusively(const std::filesystem::path& path, std::string_view bytes) {
+FileTime createFileExclusively(const std::filesystem::path& path, std::string_view bytes) {
     // CREATE_NEW fails on anything at the name, a symbolic link included.
     const HANDLE file =
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -23,11 +23,14 @@ void createFileExclusively(const std::filesystem::path& path, std::string_view b
         written = ::WriteFile(file, bytes.data(), asked, &done, nullptr) != 0 && done > 0;
         bytes.remove_prefix(done);
     }
+    FILETIME stamp{};
+    written = written && ::GetFileTime(file, nullptr, nullptr, &stamp) != 0;
     written = ::CloseHandle(file) != 0 && written;
     if (!written) {
         ::DeleteFileW(path.c_str());
         throw std::runtime_error("Could not write " + pathText(path));
     }
+    return fileTimeOfTicks((std::uint64_t{stamp.dwHighDateTime} << 32) | stamp.dwLowDateTime);
 }
 
 }  // namespace zam

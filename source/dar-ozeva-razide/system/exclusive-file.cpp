@@ -1,6 +1,7 @@
 #include "system/exclusive-file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +12,7 @@
 
 namespace zam {
 
-void createFileExclusively(const std::filesystem::path& path, std::string_view bytes) {
+FileTime createFileExclusively(const std::filesystem::path& path, std::string_view bytes) {
     // O_EXCL with O_CREAT fails on a symbolic link at the name, even one that leads nowhere.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) throw std::runtime_error("Could not create " + pathText(path));
@@ -22,11 +23,14 @@ void createFileExclusively(const std::filesystem::path& path, std::string_view b
         written = done > 0;
         if (written) bytes.remove_prefix(static_cast<std::size_t>(done));
     }
+    struct stat info {};
+    written = written && ::fstat(fd, &info) == 0;
     written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(path.c_str());
         throw std::runtime_error("Could not write " + pathText(path));
     }
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 }  // namespace zam

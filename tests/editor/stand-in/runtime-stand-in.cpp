@@ -1,7 +1,8 @@
 // Stands in for the game's runtime in the GG preview's tests, on every system: it writes its command line,
 // one argument a line, to arguments.txt beside itself, copies the file "picture" beside itself to its fourth
 // argument unless stand-in.txt beside itself says not to, and ends with the status stand-in.txt names
-// ("<status> <writes picture: 1 or 0> [seconds to sleep first]"): a runtime that hangs sleeps long.
+// ("<status> <writes picture: 1 or 0> [seconds to sleep first] [seconds to date the picture back]"): a
+// runtime that hangs sleeps long; one dated back leaves a picture older than its start.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +22,16 @@ int main(int argc, char* argv[]) {
     settings >> status >> writesPicture;
     if (!settings) return 100;
     int sleepSeconds = 0;
-    settings >> sleepSeconds;
+    int backdateSeconds = 0;
+    settings >> sleepSeconds >> backdateSeconds;
     std::this_thread::sleep_for(std::chrono::seconds(sleepSeconds));
     if (writesPicture && argc > 4) {
         std::error_code error;
         fs::copy_file(home / "picture", fs::path(argv[4]), fs::copy_options::overwrite_existing, error);
+        if (!error && backdateSeconds > 0) {
+            const fs::file_time_type written = fs::last_write_time(fs::path(argv[4]), error);
+            if (!error) fs::last_write_time(fs::path(argv[4]), written - std::chrono::seconds(backdateSeconds), error);
+        }
         if (error) return 100;
     }
     return status;
