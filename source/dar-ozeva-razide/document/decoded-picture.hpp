@@ -7,6 +7,7 @@
 
 namespace zam {
 
+// Frees a picture's pixels: those of allocatePictureMemory, through which stb_image allocates too.
 struct PictureFree {
     void operator()(unsigned char* pixels) const;
 };
@@ -18,7 +19,8 @@ struct DecodedPicture {
     std::unique_ptr<unsigned char, PictureFree> pixels;
 };
 
-// The visual JPEG's pixels; raises visualDecodeFailureMessage when the bytes are not a picture.
+// The visual JPEG's pixels, decoded by the level renderer's decoder straight into the picture's own
+// memory; raises visualDecodeFailureMessage when the bytes are not a picture.
 DecodedPicture decodeVisualPicture(std::string_view jpeg);
 
 }  // namespace zam
