@@ -1,17 +1,20 @@
 // A helper of bench/big-maps rather than a benchmark: writes a painted-looking JPEG of a given size,
-// or decodes one to RGBA with stb_image as the editor does, so the decode can be timed alone.
+// or decodes one with libjpeg-turbo as plainly as it can be used, into RGBA rows of one buffer, so that
+// the decode the editor cannot avoid can be timed alone.
 //
 //   zam-bench-jpeg-picture --write <path> <width> <height>
 //   zam-bench-jpeg-picture --decode <path>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
+#include <jpeglib.h>
 #include <stb_image_write.h>
 
 #include "file-bytes.hpp"
@@ -48,16 +51,28 @@ int writePicture(const std::string& path, int width, int height) {
     return 0;
 }
 
+// libjpeg's own error handling, which ends the program on a broken file: this only times good ones.
 int decodePicture(const std::string& path) {
     const zam::Bytes jpeg = zam::readFileBytes(path);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
-                                                  static_cast<int>(jpeg.size()), &width, &height, &channels, 4);
-    if (pixels == nullptr) throw std::runtime_error(std::string("could not decode: ") + stbi_failure_reason());
-    stbi_image_free(pixels);
-    std::cout << width << "x" << height << "\n";
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const std::size_t pitch = std::size_t{info.output_width} * 4;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(pitch * info.output_height));
+    if (pixels == nullptr) throw std::bad_alloc();
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + info.output_scanline * pitch;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    std::cout << info.output_width << "x" << info.output_height << "\n";
+    jpeg_destroy_decompress(&info);
+    std::free(pixels);
     return 0;
 }
 
