@@ -68,6 +68,27 @@ void readLevelBench(benchmark::State& state) {
     setCells(state, level.attributes.size());
 }
 
+// A config with every text and sign record in use, so the block's every field is coded.
+LevelConfig fullConfig() {
+    LevelConfig config;
+    config.maker = "A maker of levels";
+    config.email = "maker@example.org";
+    config.rules.parallax = true;
+    config.gg.theme = "the moon";
+    for (int i = 0; i < 16; ++i) config.gg.signTexts.push_back({"Caf\xC3\xA9 sign", std::string(15, 'a')});
+    return config;
+}
+
+void encodeConfigBench(benchmark::State& state) {
+    const LevelConfig config = fullConfig();
+    for (auto _ : state) benchmark::DoNotOptimize(encodeConfig(config));
+}
+
+void decodeConfigBench(benchmark::State& state) {
+    const Bytes block = encodeConfig(fullConfig());
+    for (auto _ : state) benchmark::DoNotOptimize(decodeConfig(block, 0));
+}
+
 // The floor for anything that produces one byte per cell.
 void memcpyBaseline(benchmark::State& state) {
     const std::size_t cells = static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(0));
@@ -97,6 +118,8 @@ BENCHMARK(encodeAttributesBench)->Name("encodeAttributes")->Arg(4096)->Arg(8192)
 BENCHMARK(decodeAttributesBench)->Name("decodeAttributes")->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeLevelBench)->Name("writeLevel")->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(readLevelBench)->Name("readLevel")->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeConfigBench)->Name("encodeConfig");
+BENCHMARK(decodeConfigBench)->Name("decodeConfig");
 BENCHMARK(memcpyBaseline)->Name("memcpy")->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyIntoFreshBufferBaseline)->Name("memcpyFresh")->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Makes every fuzz target's seed corpus from the bundled samples with the compiler, and the sprite
-# archive's from the editor's demo archive tool:
-#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <samples directory> <output directory>
+# Makes every fuzz target's seed corpus from the bundled samples with the compiler, the sprite
+# archive's from the editor's demo archive tool, and the recovery copy's with the editor's writer:
+#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <zam-fuzz-make-recovery-seeds> <samples directory>
+#     <output directory>
 # The output holds one directory per target; nothing in it is checked in.
 set -euo pipefail
 
 compiler="$1"
 demo_sprites="$2"
-samples="$3"
-out="$4"
+recovery_seeds="$3"
+samples="$4"
+out="$5"
 work="$out/work"
 
 rm -rf "$out"
 mkdir -p "$work" "$out/level-file" "$out/attribute-image" "$out/project-file" "$out/jpeg-size" \
-  "$out/level-report" "$out/compare-command" "$out/sprite-archive"
+  "$out/level-report" "$out/compare-command" "$out/sprite-archive" "$out/region-clipboard"
 
 run() { "$compiler" "$@" >/dev/null; }
 
@@ -45,6 +47,11 @@ done
 cp "$work/imported/harbour.videvodo.json" "$out/project-file/imported.videvodo.json"
 cp "$samples/harbour.jpg" "$out/jpeg-size/harbour.jpg"
 
+# Recovery copies of the two small GG levels and of the normal one with a parallax picture, each as
+# opened and after edits.
+"$recovery_seeds" "$out/recovery-copy" "$work/cell.videvodo.json" "$work/caverns.videvodo.json" \
+  "$work/layered.videvodo.json"
+
 # compare reads its input as two halves: a level beside its rebuilt import, and beside itself.
 cat "$work/harbour.lev" "$work/imported/harbour.lev" > "$out/compare-command/harbour-imported"
 cat "$work/caverns.lev" "$work/caverns.lev" > "$out/compare-command/caverns-twice"
@@ -75,6 +82,19 @@ entry 9 11500 3 3 11 > "$work/cut.gfx"
 head -c 18 "$work/cut.gfx" > "$sprites/cut-in-height.gfx"
 "$demo_sprites" "$work/demo.gfx" >/dev/null
 head -c 4096 "$work/demo.gfx" > "$sprites/demo-start.gfx"
+
+# Clipboard regions: "ZRGN", version, width, height, placement count, placements, runs of cells.
+regions="$out/region-clipboard"
+region_header() { printf '%b' "ZRGN$(escape 1 2)$(escape "$1" 2)$(escape "$2" 2)$(escape "$3" 2)"; }
+{ region_header 1 1 0; printf '%b' "$(escape 1 1)$(escape 1 1)"; } > "$regions/one-cell"
+# 2 x 2 with a turret at (1, 1) and a teleport at (0, 0); cells 3, 3, 3, 17.
+{ region_header 2 2 2
+  printf '%b' "$(escape 1 2)$(escape 1 2)$(escape 0 1)$(escape 2 1)$(escape 3 1)$(escape 1 1)$(escape 9 1)$(escape 0 1)"
+  printf '%b' "$(escape 0 2)$(escape 0 2)$(escape 4 1)$(escape 5 1)$(escape 0 1)$(escape 5 1)$(escape 0 2)"
+  printf '%b' "$(escape 3 1)$(escape 3 1)$(escape 17 1)$(escape 1 1)"; } > "$regions/two-placements"
+# 200 x 3 in runs that cross rows, one length of two digits.
+{ region_header 200 3 0; printf '%b' "$(escape 11 1)\\xac\\x02$(escape 24 1)$(escape 100 1)$(escape 0 1)\\xc8\\x01"; } \
+  > "$regions/long-runs"
 
 rm -rf "$work"
 touch "$out/.made"

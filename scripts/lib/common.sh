@@ -3,6 +3,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${ZAM_BUILD_DIR:-$ROOT/build}"
+source "$ROOT/scripts/lib/shell-helpers.sh"
+build_tree_programs "$BUILD_DIR"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -29,7 +31,7 @@ ensure_packages() {
 
 ensure_build_tools() {
   ensure_packages cmake ninja-build g++ pkg-config nlohmann-json3-dev libstb-dev googletest libgtest-dev libbenchmark-dev \
-    libpng-dev libjpeg62-turbo-dev
+    libpng-dev libjpeg62-turbo-dev zlib1g-dev
 }
 
 # What the editor's end-to-end tests drive it with: a private X server, input and window tools, screenshots,

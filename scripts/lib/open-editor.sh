@@ -1,9 +1,9 @@
 # Opens the level editor on a project when a display is available, else tells how to open it.
-# Sourced after common.sh, which sets BUILD_DIR. An editor other than the built one may be given second.
+# Sourced after common.sh, which sets EDITOR. An editor other than the built one may be given second.
 
 open_editor() {
   local project="$1"
-  local editor="${2:-$BUILD_DIR/source/dar-ozeva-razide/dar-ozeva-razide}"
+  local editor="${2:-$EDITOR}"
   if [ ! -x "$editor" ]; then
     echo "the editor is not built; build it with ZAM_BUILD_EDITOR unset or ON, then run:"
     echo "  $editor $project"

@@ -63,8 +63,8 @@ int newProjectCommand(const CommandArguments& arguments, std::ostream& out) {
 int newGgProjectCommand(const CommandArguments& arguments, std::ostream& out) {
     const int width = parseStoiInteger(arguments[1]);
     const int height = parseStoiInteger(arguments[2]);
-    if (width < 1 || width > 65535 || height < 1 || height > 65535)
-        throw std::runtime_error("GG dimensions must be between 1 and 65535");
+    if (width < 1 || width > maxLevelSide || height < 1 || height > maxLevelSide)
+        throw std::runtime_error("GG dimensions must be between 1 and " + std::to_string(maxLevelSide));
     const LevelProject project = createGgProject(pathFromText(arguments[0]), static_cast<std::uint16_t>(width),
                                                  static_cast<std::uint16_t>(height), arguments[3]);
     out << "created GG project " << pathText(project.projectPath) << " (" << width << "x" << height << ", theme "

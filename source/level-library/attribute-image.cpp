@@ -181,16 +181,12 @@ std::vector<MarkerPixel> checkedMarkerPixels(const CompiledLevel& level) {
     const std::uint64_t cellCount = std::uint64_t{level.width} * level.height;
     if (level.attributes.size() != cellCount) throw std::runtime_error("Cannot save a TGA with mismatched dimensions");
 
-    // The largest index only: a loop the compiler turns into wide compares over the whole map.
-    const auto* cells = reinterpret_cast<const unsigned char*>(level.attributes.data());
-    unsigned char largest = 0;
-    for (std::size_t i = 0; i < cellCount; ++i) largest = std::max(largest, cells[i]);
-    if (largest > lastPaletteIndex) throw std::runtime_error("Attribute palette index is out of range");
+    if (!cellsInPalette(level.attributes)) throw std::runtime_error("Attribute palette index is out of range");
 
     std::vector<MarkerPixel> markers;
     markers.reserve(level.placements.size());
     for (const Placement& placement : level.placements) {
-        if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height)
+        if (!isOnMap(placement, level.width, level.height))
             throw std::runtime_error("Cannot save an out-of-bounds placement");
         const std::size_t cell =
             static_cast<std::size_t>(placement.y) * level.width + static_cast<std::size_t>(placement.x);

@@ -51,7 +51,8 @@ Placement decodePlacementMarker(Rgb colour, std::int32_t x, std::int32_t y);
 // The most bytes an attribute image can span: header, the longest image ID, 65535 x 65535 pixels,
 // and room for the extension area and footer that painting programs add. A pipe that delivers
 // more holds no attribute image.
-inline constexpr std::uint64_t maxAttributeImageBytes = 18 + 255 + 3 * std::uint64_t{65535} * 65535 + (1 << 20);
+inline constexpr std::uint64_t maxAttributeImageBytes =
+    18 + 255 + 3 * std::uint64_t{maxLevelSide} * maxLevelSide + (1 << 20);
 
 AttributeImage readAttributeImage(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // The fixed attribute palette: 34 terrain attributes, each with its exact colour in attribute images.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +109,14 @@ inline std::optional<std::uint8_t> paletteIndexOf(Rgb colour) {
     const std::size_t slot = detail::colourTable.slotOf(key);
     if (detail::colourTable.colours[slot] != key) return std::nullopt;
     return detail::colourTable.indices[slot];
+}
+
+// Whether every cell holds a palette index. Only the largest is looked for: a loop the compiler turns
+// into wide compares over the whole map.
+inline bool cellsInPalette(std::string_view cells) {
+    unsigned char largest = 0;
+    for (const char cell : cells) largest = std::max(largest, static_cast<unsigned char>(cell));
+    return largest <= lastPaletteIndex;
 }
 
 }  // namespace zam

@@ -8,6 +8,8 @@
 #include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"
+#include "level-settings.hpp"
+#include "path-text.hpp"
 
 namespace zam {
 
@@ -109,31 +111,25 @@ LevelConfig decodeConfig(std::string_view fileBytes, std::size_t offset) {
     };
 
     LevelConfig config;
-    config.maker = text(0, 128);
-    config.email = text(128, 128);
-    LevelRules& rules = config.rules;
-    rules.parallax = at(256) != 0;
-    rules.civilians = at(257);
-    rules.bombing = at(258);
-    rules.waterRgb = {at(259), at(260), at(261)};
-    rules.disableRunningWater = at(262) != 0;
-    rules.gravityTenths = at(263);
-    rules.resistanceTenths = at(264);
-    rules.collisionDamageTenths = at(265);
-    rules.bouncingTenths = at(266);
-    rules.ambient = at(267);
-    rules.parallaxAftertouch = at(268);
-    config.mode = at(269) != 0 ? LevelMode::Gg : LevelMode::Normal;
+    config.maker = text(makerBlockOffset, longTextCapacity);
+    config.email = text(emailBlockOffset, longTextCapacity);
+    for (const LevelSetting& setting : levelSettings) {
+        switch (setting.coding) {
+            case SettingCoding::Flag: setting.field.write(config, at(setting.blockOffset) != 0 ? 1 : 0); break;
+            case SettingCoding::Byte: setting.field.write(config, at(setting.blockOffset)); break;
+            case SettingCoding::Word:
+                setting.field.write(config, loadLittleEndian32(block, setting.blockOffset));
+                break;
+        }
+    }
+    config.mode = at(modeBlockOffset) != 0 ? LevelMode::Gg : LevelMode::Normal;
     GgSettings& gg = config.gg;
-    gg.theme = text(270, 128);
-    gg.shape = at(398) != 0;
-    gg.repairDensity = at(399);
-    gg.stuffDensity = at(400);
-    gg.signDensity = at(401);
-    gg.randomSeed = loadLittleEndian32(block, 404);
-    const std::size_t signCount = std::min<std::size_t>(at(920), maxSignTexts);
-    for (std::size_t i = 0; i < signCount; ++i)
-        gg.signTexts.push_back({text(408 + 32 * i, 16), text(424 + 32 * i, 16)});
+    gg.theme = text(themeBlockOffset, longTextCapacity);
+    const std::size_t signCount = std::min<std::size_t>(at(signCountBlockOffset), maxSignTexts);
+    for (std::size_t i = 0; i < signCount; ++i) {
+        const std::size_t slot = signSlotsBlockOffset + signSlotSize * i;
+        gg.signTexts.push_back({text(slot, signLineCapacity), text(slot + signLineCapacity, signLineCapacity)});
+    }
     return config;
 }
 
@@ -370,6 +366,12 @@ LevelSummary readLevelSummary(const std::filesystem::path& path) {
     summary.cellCount = cellCountOf(sections.level);
     summary.paletteCounts = countAttributes(file, sections.attributeOffset, summary.cellCount);
     return summary;
+}
+
+bool isCompiledLevelPath(const std::filesystem::path& path) {
+    std::string extension = pathText(path.extension());
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == compiledLevelExtension;
 }
 
 }  // namespace zam

@@ -9,11 +9,15 @@
 #include <string_view>
 
 #include "attribute-palette.hpp"
+#include "legacy-text.hpp"
 #include "level-model.hpp"
 
 namespace zam {
 
 inline constexpr std::string_view levelMagic = "ZAM level file v1.4";
+// The compiled level's file name extension; a name is taken for a compiled level by it, in any letter case.
+inline constexpr std::string_view compiledLevelExtension = ".lev";
+bool isCompiledLevelPath(const std::filesystem::path& path);
 inline constexpr std::size_t levelHeaderSize = 34;
 // Header fields holding the absolute positions of the main payload, the parallax payload and the
 // placement section.
@@ -22,6 +26,16 @@ inline constexpr std::size_t parallaxOffsetField = 26;
 inline constexpr std::size_t placementOffsetField = 30;
 inline constexpr std::size_t configBlockOffset = 34;
 inline constexpr std::size_t configBlockSize = 924;
+// Where the config block holds its texts, the mode and the sign records; the numeric and yes/no
+// settings are placed by levelSettings.
+inline constexpr std::size_t makerBlockOffset = 0;
+inline constexpr std::size_t emailBlockOffset = makerBlockOffset + longTextCapacity;
+inline constexpr std::size_t modeBlockOffset = 269;
+inline constexpr std::size_t themeBlockOffset = 270;
+// Sign record i holds its first line at signSlotsBlockOffset + signSlotSize * i, its second right after.
+inline constexpr std::size_t signSlotsBlockOffset = 408;
+inline constexpr std::size_t signSlotSize = 2 * signLineCapacity;
+inline constexpr std::size_t signCountBlockOffset = signSlotsBlockOffset + maxSignTexts * signSlotSize;
 inline constexpr std::size_t mainPayloadOffset = 958;
 inline constexpr std::size_t placementRecordSize = 20;
 // Where a placement record's padding starts; the bytes from here to the record's end carry nothing.
@@ -31,8 +45,8 @@ inline constexpr std::size_t maxRunLength = 1023;
 // The most bytes a level can span: a placement section as far out as its 32-bit offset reaches,
 // every record, and a map of 65535 x 65535 cells in runs of one. A pipe that delivers more holds
 // no level.
-inline constexpr std::uint64_t maxLevelFileBytes =
-    std::uint64_t{0xFFFFFFFF} + 4 + placementRecordSize * maxPlacements + 2 * std::uint64_t{65535} * 65535 + 2;
+inline constexpr std::uint64_t maxLevelFileBytes = std::uint64_t{0xFFFFFFFF} + 4 + placementRecordSize * maxPlacements +
+                                                   2 * std::uint64_t{maxLevelSide} * maxLevelSide + 2;
 
 // The most bytes a JPEG can have and still be a level's payload, whose end is a 32-bit offset.
 inline constexpr std::uint64_t maxJpegFileBytes = std::uint64_t{0xFFFFFFFF} - mainPayloadOffset;

@@ -11,6 +11,7 @@
 #include "file-bytes.hpp"
 #include "fresh-memory.hpp"
 #include "legacy-text.hpp"
+#include "level-settings.hpp"
 #include "validation.hpp"
 
 namespace zam {
@@ -90,35 +91,23 @@ Bytes encodeConfig(const LevelConfig& config) {
     const GgSettings& gg = config.gg;
     if (gg.signTexts.size() > maxSignTexts) fail("A level can contain at most 16 sign-text records");
     Bytes block(configBlockSize, '\0');
-    storeLegacyField(block, 0, 128, config.maker);
-    storeLegacyField(block, 128, 128, config.email);
-    const LevelRules& rules = config.rules;
-    const auto put = [&](std::size_t offset, std::uint8_t value) { block[offset] = static_cast<char>(value); };
-    put(256, rules.parallax ? 1 : 0);
-    put(257, rules.civilians);
-    put(258, rules.bombing);
-    put(259, rules.waterRgb[0]);
-    put(260, rules.waterRgb[1]);
-    put(261, rules.waterRgb[2]);
-    put(262, rules.disableRunningWater ? 1 : 0);
-    put(263, rules.gravityTenths);
-    put(264, rules.resistanceTenths);
-    put(265, rules.collisionDamageTenths);
-    put(266, rules.bouncingTenths);
-    put(267, rules.ambient);
-    put(268, rules.parallaxAftertouch);
-    put(269, config.mode == LevelMode::Gg ? 1 : 0);
-    storeLegacyField(block, 270, 128, gg.theme);
-    put(398, gg.shape ? 1 : 0);
-    put(399, gg.repairDensity);
-    put(400, gg.stuffDensity);
-    put(401, gg.signDensity);
-    putU32(block, 404, gg.randomSeed);
-    for (std::size_t i = 0; i < gg.signTexts.size(); ++i) {
-        storeLegacyField(block, 408 + 32 * i, 16, gg.signTexts[i].first);
-        storeLegacyField(block, 424 + 32 * i, 16, gg.signTexts[i].second);
+    storeLegacyField(block, makerBlockOffset, longTextCapacity, config.maker);
+    storeLegacyField(block, emailBlockOffset, longTextCapacity, config.email);
+    for (const LevelSetting& setting : levelSettings) {
+        const std::uint32_t value = setting.field.read(config);
+        if (setting.coding == SettingCoding::Word)
+            putU32(block, setting.blockOffset, value);
+        else
+            block[setting.blockOffset] = static_cast<char>(value);
     }
-    put(920, static_cast<std::uint8_t>(gg.signTexts.size()));
+    block[modeBlockOffset] = config.mode == LevelMode::Gg ? 1 : 0;
+    storeLegacyField(block, themeBlockOffset, longTextCapacity, gg.theme);
+    for (std::size_t i = 0; i < gg.signTexts.size(); ++i) {
+        const std::size_t slot = signSlotsBlockOffset + signSlotSize * i;
+        storeLegacyField(block, slot, signLineCapacity, gg.signTexts[i].first);
+        storeLegacyField(block, slot + signLineCapacity, signLineCapacity, gg.signTexts[i].second);
+    }
+    block[signCountBlockOffset] = static_cast<char>(gg.signTexts.size());
     return block;
 }
 

@@ -27,8 +27,12 @@ std::filesystem::path resourceRootFallback(const std::filesystem::path& base, co
     return base.empty() ? std::filesystem::path(".") : base;
 }
 
+std::filesystem::path themesDirectory(const std::filesystem::path& resourceRoot) {
+    return resourceRoot / themesFolderName;
+}
+
 bool holdsGameInstallation(const std::filesystem::path& candidate) {
-    return isDirectory(candidate / "data") && isDirectory(candidate / "ggstuff");
+    return isDirectory(candidate / "data") && isDirectory(themesDirectory(candidate));
 }
 
 std::filesystem::path findResourceRootAmong(const std::vector<std::filesystem::path>& candidates,

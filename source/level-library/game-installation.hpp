@@ -1,9 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace zam {
+
+// The installation's folder of GG themes.
+inline constexpr std::string_view themesFolderName = "ggstuff";
+
+// Where the game keeps its GG themes: the installation's "ggstuff".
+std::filesystem::path themesDirectory(const std::filesystem::path& resourceRoot);
 
 // Where the game's installation may be, in search order, around a program's directory `base`; the
 // source tree last, when one is given (developer builds).

@@ -8,6 +8,11 @@
 
 namespace zam {
 
+// Bytes of the compiled file's text fields, the zero that ends a text included: the maker, the email
+// and the GG theme have the long one, each line of a sign the short one.
+inline constexpr std::size_t longTextCapacity = 128;
+inline constexpr std::size_t signLineCapacity = 16;
+
 // UTF-8 to Latin-1; "Legacy level strings only support Latin-1" for anything outside it.
 std::string toLatin1(std::string_view utf8);
 

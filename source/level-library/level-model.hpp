@@ -90,7 +90,14 @@ struct Placement {
 };
 
 inline constexpr std::size_t maxPlacements = 1024;
+// A level's width and height are 16-bit fields of the compiled file.
+inline constexpr int maxLevelSide = 65535;
 inline constexpr std::size_t maxSignTexts = 16;
+
+// Whether the placement stands on a cell of a width x height map.
+bool isOnMap(const Placement& placement, std::uint16_t width, std::uint16_t height);
+// Whether the placement's kind is one of PlacementKind's codes.
+bool hasKnownKind(const Placement& placement);
 
 // Row-major palette indices, top row first: cell (x, y) is byte y * width + x.
 using AttributeMap = Bytes;

@@ -251,13 +251,6 @@ void drawPlacements(LevelPicture& picture, const CompiledLevel& level, const Pic
     }
 }
 
-bool isCompiledLevelPath(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return extension == ".lev";
-}
-
 }  // namespace
 
 std::uint32_t pictureSide(std::uint32_t levelSide, double scale) {

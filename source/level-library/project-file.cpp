@@ -12,6 +12,7 @@
 
 #include "file-bytes.hpp"
 #include "file-system-paths.hpp"
+#include "level-settings.hpp"
 #include "path-text.hpp"
 
 namespace zam {
@@ -116,13 +117,47 @@ std::array<std::uint8_t, 3> waterRgbMember(const Json& rules, std::array<std::ui
     return rgb;
 }
 
-std::uint32_t seedMember(const Json& gg, std::uint32_t fallback) {
-    const Json* member = findMember(gg, "randomSeed");
+std::uint32_t wordMember(const Json& parent, const char* key, std::uint32_t fallback) {
+    const Json* member = findMember(parent, key);
     if (!member) return fallback;
     const WideNumber number = readNumber(*member, false);
     if (!fitsIn(number, std::numeric_limits<std::uint32_t>::max()))
-        throw std::runtime_error("randomSeed exceeds uint32 range");
+        throw std::runtime_error(std::string(key) + " exceeds uint32 range");
     return static_cast<std::uint32_t>(number.value);
+}
+
+// The settings of `group` in the table's order, which fixes which failure a file with several shows
+// first. What is absent keeps what `config` holds.
+void readSettings(const Json& object, SettingGroup group, LevelConfig& config) {
+    for (const LevelSetting& setting : levelSettings) {
+        if (setting.field.group != group) continue;
+        // The colour's array is read whole where its first element stands.
+        if (setting.element == 0) config.rules.waterRgb = waterRgbMember(object, config.rules.waterRgb);
+        if (setting.element >= 0) continue;
+        const std::string key(setting.key);
+        const std::uint32_t fallback = setting.field.read(config);
+        switch (setting.coding) {
+            case SettingCoding::Flag:
+                setting.field.write(config, boolMember(object, key.c_str(), fallback != 0) ? 1 : 0);
+                break;
+            case SettingCoding::Byte:
+                setting.field.write(config, byteMember(object, key.c_str(), static_cast<std::uint8_t>(fallback)));
+                break;
+            case SettingCoding::Word: setting.field.write(config, wordMember(object, key.c_str(), fallback)); break;
+        }
+    }
+}
+
+Json settingsJson(const LevelConfig& config, SettingGroup group) {
+    Json object = Json::object();
+    for (const LevelSetting& setting : levelSettings) {
+        if (setting.field.group != group) continue;
+        const std::uint32_t value = setting.field.read(config);
+        Json& member = object[std::string(setting.key)];
+        Json& stored = setting.element < 0 ? member : member[static_cast<std::size_t>(setting.element)];
+        stored = setting.coding == SettingCoding::Flag ? Json(value != 0) : Json(value);
+    }
+    return object;
 }
 
 bool versionIsOne(const Json& root) {
@@ -282,29 +317,14 @@ LevelProject projectFromJson(const Json& root, const fs::path& path) {
     config.maker = stringMember(metadata, "maker", config.maker);
     config.email = stringMember(metadata, "email", config.email);
 
-    const Json& rulesJson = objectMember(root, "rules", empty);
-    LevelRules& rules = config.rules;
-    rules.parallax = boolMember(rulesJson, "parallax", !project.parallaxPath.empty());
-    rules.civilians = byteMember(rulesJson, "civilians", rules.civilians);
-    rules.bombing = byteMember(rulesJson, "bombing", rules.bombing);
-    rules.waterRgb = waterRgbMember(rulesJson, rules.waterRgb);
-    rules.disableRunningWater = boolMember(rulesJson, "disableRunningWater", rules.disableRunningWater);
-    rules.gravityTenths = byteMember(rulesJson, "gravityTenths", rules.gravityTenths);
-    rules.resistanceTenths = byteMember(rulesJson, "resistanceTenths", rules.resistanceTenths);
-    rules.collisionDamageTenths = byteMember(rulesJson, "collisionDamageTenths", rules.collisionDamageTenths);
-    rules.bouncingTenths = byteMember(rulesJson, "bouncingTenths", rules.bouncingTenths);
-    rules.ambient = byteMember(rulesJson, "ambient", rules.ambient);
-    rules.parallaxAftertouch = byteMember(rulesJson, "parallaxAftertouch", rules.parallaxAftertouch);
+    // The parallax rule is on by default exactly when the project names a picture.
+    config.rules.parallax = !project.parallaxPath.empty();
+    readSettings(objectMember(root, "rules", empty), SettingGroup::Rules, config);
 
     const Json& ggJson = objectMember(root, "gg", empty);
-    GgSettings& gg = config.gg;
-    gg.theme = stringMember(ggJson, "theme", gg.theme);
-    gg.shape = boolMember(ggJson, "shape", gg.shape);
-    gg.repairDensity = byteMember(ggJson, "repairDensity", gg.repairDensity);
-    gg.stuffDensity = byteMember(ggJson, "stuffDensity", gg.stuffDensity);
-    gg.signDensity = byteMember(ggJson, "signDensity", gg.signDensity);
-    gg.randomSeed = seedMember(ggJson, gg.randomSeed);
-    gg.signTexts = signTextsMember(ggJson);
+    config.gg.theme = stringMember(ggJson, "theme", config.gg.theme);
+    readSettings(ggJson, SettingGroup::Gg, config);
+    config.gg.signTexts = signTextsMember(ggJson);
     return project;
 }
 
@@ -312,7 +332,6 @@ LevelProject projectFromJson(const Json& root, const fs::path& path) {
 
 std::string projectJson(const LevelProject& project, const fs::path& target) {
     const LevelConfig& config = project.config;
-    const LevelRules& rules = config.rules;
     const GgSettings& gg = config.gg;
 
     Json signs = Json::array();
@@ -329,28 +348,10 @@ std::string projectJson(const LevelProject& project, const fs::path& target) {
         {"parallax", assetString(project.parallaxPath, target)},
     };
     root["metadata"] = {{"maker", storable(config.maker)}, {"email", storable(config.email)}};
-    root["rules"] = {
-        {"parallax", rules.parallax},
-        {"civilians", rules.civilians},
-        {"bombing", rules.bombing},
-        {"waterRgb", Json::array({rules.waterRgb[0], rules.waterRgb[1], rules.waterRgb[2]})},
-        {"disableRunningWater", rules.disableRunningWater},
-        {"gravityTenths", rules.gravityTenths},
-        {"resistanceTenths", rules.resistanceTenths},
-        {"collisionDamageTenths", rules.collisionDamageTenths},
-        {"bouncingTenths", rules.bouncingTenths},
-        {"ambient", rules.ambient},
-        {"parallaxAftertouch", rules.parallaxAftertouch},
-    };
-    root["gg"] = {
-        {"theme", storable(gg.theme)},
-        {"shape", gg.shape},
-        {"repairDensity", gg.repairDensity},
-        {"stuffDensity", gg.stuffDensity},
-        {"signDensity", gg.signDensity},
-        {"randomSeed", gg.randomSeed},
-        {"signTexts", signs},
-    };
+    root["rules"] = settingsJson(config, SettingGroup::Rules);
+    root["gg"] = settingsJson(config, SettingGroup::Gg);
+    root["gg"]["theme"] = storable(gg.theme);
+    root["gg"]["signTexts"] = signs;
     return root.dump(2) + "\n";
 }
 

@@ -1,5 +1,6 @@
 #include "validation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -7,14 +8,13 @@
 #include <unordered_set>
 
 #include "legacy-text.hpp"
+#include "level-settings.hpp"
 #include "path-text.hpp"
 #include "placement-slots.hpp"
 
 namespace zam {
 namespace {
 
-constexpr std::size_t wideFieldCapacity = 128;
-constexpr std::size_t signFieldCapacity = 16;
 constexpr int maxWallSegments = 16;
 
 void addError(Diagnostics& findings, std::string message) { findings.push_back({Severity::Error, std::move(message)}); }
@@ -32,19 +32,23 @@ bool isExistingRegularFile(const std::filesystem::path& path) {
 
 Diagnostics validateConfig(const LevelConfig& config) {
     Diagnostics findings;
-    checkTextCapacity(findings, "Maker", config.maker, wideFieldCapacity);
-    checkTextCapacity(findings, "Email", config.email, wideFieldCapacity);
-    checkTextCapacity(findings, "GG theme", config.gg.theme, wideFieldCapacity);
-    if (config.rules.civilians > 100 || config.rules.bombing > 100)
-        addError(findings, "Civilians and bombing must be between 0 and 100");
+    checkTextCapacity(findings, "Maker", config.maker, longTextCapacity);
+    checkTextCapacity(findings, "Email", config.email, longTextCapacity);
+    checkTextCapacity(findings, "GG theme", config.gg.theme, longTextCapacity);
+    // Settings that share a finding report it once.
+    const std::size_t rangeFindings = findings.size();
+    for (const LevelSetting& setting : levelSettings) {
+        if (setting.field.read(config) <= setting.maximum) continue;
+        const auto sameFinding = [&](const Diagnostic& finding) { return finding.message == setting.rangeFinding; };
+        if (std::none_of(findings.begin() + static_cast<std::ptrdiff_t>(rangeFindings), findings.end(), sameFinding))
+            addError(findings, std::string(setting.rangeFinding));
+    }
     const GgSettings& gg = config.gg;
-    if (gg.repairDensity > 100 || gg.stuffDensity > 100 || gg.signDensity > 100)
-        addError(findings, "GG densities must be between 0 and 100");
     if (gg.signTexts.size() > maxSignTexts) addError(findings, "A level can contain at most 16 sign-text records");
     for (std::size_t i = 0; i < gg.signTexts.size(); ++i) {
         const std::string label = "Sign " + std::to_string(i + 1);
-        checkTextCapacity(findings, label + " first line", gg.signTexts[i].first, signFieldCapacity);
-        checkTextCapacity(findings, label + " second line", gg.signTexts[i].second, signFieldCapacity);
+        checkTextCapacity(findings, label + " first line", gg.signTexts[i].first, signLineCapacity);
+        checkTextCapacity(findings, label + " second line", gg.signTexts[i].second, signLineCapacity);
     }
     return findings;
 }
@@ -87,7 +91,7 @@ Diagnostics validateLevel(const CompiledLevel& level, std::uint64_t cellCount) {
     std::array<bool, teleportNumberCount> teleportUsed{};
     int wallSegments = 0;
     for (const Placement& placement : level.placements) {
-        if (placement.x < 0 || placement.y < 0 || placement.x >= level.width || placement.y >= level.height) {
+        if (!isOnMap(placement, level.width, level.height)) {
             addError(findings, "Placement lies outside the attribute map");
             continue;
         }

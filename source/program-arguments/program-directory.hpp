@@ -4,7 +4,10 @@
 
 namespace zam {
 
-// The directory of the running program (symbolic links resolved); empty when the system cannot tell.
+// The running program's own file (symbolic links resolved); empty when the system cannot tell.
+std::filesystem::path programFile();
+
+// The directory of the running program; empty when the system cannot tell.
 std::filesystem::path programDirectory();
 
 }  // namespace zam

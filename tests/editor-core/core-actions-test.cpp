@@ -16,11 +16,12 @@ TEST(CoreActions, LeavesTheWindowsActionsToTheWindowAndChangesNothing) {
     core.session.textEntry.kind = TextEntryKind::Maker;
     core.session.textEntry.buffer = "typed";
     const std::string title = core.title;
-    for (const ActionKind kind :
-         {ActionKind::CancelTextEntryThenClose, ActionKind::RequestClose, ActionKind::Export, ActionKind::Check,
-          ActionKind::FitView, ActionKind::StepRule, ActionKind::CommitTextEntry, ActionKind::Preview}) {
+    for (const WindowActionKind kind :
+         {WindowActionKind::CancelTextEntryThenClose, WindowActionKind::RequestClose, WindowActionKind::Export,
+          WindowActionKind::Check, WindowActionKind::FitView, WindowActionKind::StepRule,
+          WindowActionKind::CommitTextEntry, WindowActionKind::Preview}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        EXPECT_FALSE(performCoreAction(core, stepAction(kind, 1), tallOutput));
+        EXPECT_FALSE(performCoreAction(core, windowAction(kind, 1), tallOutput));
         EXPECT_EQ(core.session.textEntry.kind, TextEntryKind::Maker);
         EXPECT_EQ(core.session.textEntry.buffer, "typed");
         EXPECT_TRUE(core.session.running);

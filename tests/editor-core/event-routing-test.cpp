@@ -52,8 +52,8 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
          plainAction(ActionKind::Save)},
         {"S alone does nothing", normal, key(Key::S), {}},
         {"Ctrl+A toggles the attribute layer", normal, key(Key::A, ctrl), plainAction(ActionKind::ToggleAttributes)},
-        {"Ctrl+F fits", normal, key(Key::F, ctrl), plainAction(ActionKind::FitView)},
-        {"Ctrl+E exports", normal, key(Key::E, ctrl), plainAction(ActionKind::Export)},
+        {"Ctrl+F fits", normal, key(Key::F, ctrl), windowAction(WindowActionKind::FitView)},
+        {"Ctrl+E exports", normal, key(Key::E, ctrl), windowAction(WindowActionKind::Export)},
         {"Ctrl+Z undoes", normal, key(Key::Z, ctrl), plainAction(ActionKind::Undo)},
         {"Ctrl+Y redoes", normal, key(Key::Y, ctrl), plainAction(ActionKind::Redo)},
         {"Shift+Ctrl+Z still undoes", normal, key(Key::Z, KeyModifiers{.ctrl = true, .shift = true}),
@@ -61,8 +61,8 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
         {"Ctrl+N in a normal level does nothing", normal, key(Key::N, ctrl), {}},
         {"Ctrl+N in a GG level names a theme", gg, key(Key::N, ctrl), plainAction(ActionKind::StartThemeName)},
         {"P in a normal level does nothing", normal, key(Key::P), {}},
-        {"P previews a GG level in any mode", gg, key(Key::P), plainAction(ActionKind::Preview)},
-        {"Escape asks to close", normal, key(Key::Escape), plainAction(ActionKind::RequestClose)},
+        {"P previews a GG level in any mode", gg, key(Key::P), windowAction(WindowActionKind::Preview)},
+        {"Escape asks to close", normal, key(Key::Escape), windowAction(WindowActionKind::RequestClose)},
         {"Escape cancels a waiting pairing", with(normal, [](EditorCore& c) { c.session.objects.pairingSource = 0; }),
          key(Key::Escape), plainAction(ActionKind::CancelPairing)},
         {"Tab cycles", normal, key(Key::Tab), plainAction(ActionKind::CycleMode)},
@@ -72,7 +72,7 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
         {"equals steps the opacity up", normal, key(Key::Equals), stepAction(ActionKind::StepOpacity, 1)},
         {"Up does nothing in Terrain", normal, key(Key::Up), {}},
         {"Return on the maker row edits", with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Rules; }),
-         key(Key::Return), stepAction(ActionKind::StepRule, 1)},
+         key(Key::Return), windowAction(WindowActionKind::StepRule, 1)},
         {"Return on another rule row does nothing",
          with(normal,
               [](EditorCore& c) {
@@ -96,9 +96,9 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
               }),
          key(Key::Return),
          {}},
-        {"Down steps a rule down", gg, key(Key::Down), stepAction(ActionKind::StepRule, -1)},
-        {"the Up symbol counts as Up", gg, withSymbol(Key::Up), stepAction(ActionKind::StepRule, 1)},
-        {"the Down symbol counts as Down", gg, withSymbol(Key::Down), stepAction(ActionKind::StepRule, -1)},
+        {"Down steps a rule down", gg, key(Key::Down), windowAction(WindowActionKind::StepRule, -1)},
+        {"the Up symbol counts as Up", gg, withSymbol(Key::Up), windowAction(WindowActionKind::StepRule, 1)},
+        {"the Down symbol counts as Down", gg, withSymbol(Key::Down), windowAction(WindowActionKind::StepRule, -1)},
         {"3 selects the third property row",
          with(normal, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; }), key(Key::Digit3),
          indexAction(ActionKind::SelectPropertyRow, 2)},
@@ -143,6 +143,58 @@ TEST(EventRoutingTest, KeysInNormalEditing) {
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
 }
 
+TEST(EventRoutingTest, RegionKeysAndButtons) {
+    const EditorCore normal = makeCore(LevelMode::Normal);
+    const EditorCore selected = with(normal, [](EditorCore& c) {
+        c.session.region.selection = OverlayRect{1, 1, 2, 2};
+    });
+    const EditorCore tool = with(normal, [](EditorCore& c) { c.session.region.selectTool = true; });
+    const EditorCore floating = with(normal, [](EditorCore& c) { c.session.region.floating = FloatingBlock{}; });
+    const EditorCore objects = with(selected, [](EditorCore& c) { c.session.editorMode = EditorMode::Objects; });
+    EditorAction paste = windowAction(WindowActionKind::PasteRegion);
+    paste.x = 400;
+    paste.y = 300;
+    const RoutingCase cases[] = {
+        {"R toggles the select tool", normal, key(Key::R), plainAction(ActionKind::ToggleSelectTool)},
+        {"Ctrl+C copies", selected, key(Key::C, ctrl), windowAction(WindowActionKind::CopyRegion)},
+        {"C alone does nothing", selected, key(Key::C), {}},
+        {"Ctrl+X cuts", selected, key(Key::X, ctrl), windowAction(WindowActionKind::CutRegion)},
+        {"Ctrl+V pastes at the pointer", normal, keyAt(Key::V, 400, 300, ctrl), paste},
+        {"V alone still toggles the picture", selected, key(Key::V), plainAction(ActionKind::ToggleVisual)},
+        {"Ctrl+V in Objects toggles the picture as before", objects, key(Key::V, ctrl),
+         plainAction(ActionKind::ToggleVisual)},
+        {"X flips left to right", selected, key(Key::X), indexAction(ActionKind::TurnRegion, 0)},
+        {"Y flips top to bottom", floating, key(Key::Y), indexAction(ActionKind::TurnRegion, 1)},
+        {"Z turns", selected, key(Key::Z), indexAction(ActionKind::TurnRegion, 2)},
+        {"Z without a selection does nothing", normal, key(Key::Z), {}},
+        {"Ctrl+Z still undoes", selected, key(Key::Z, ctrl), plainAction(ActionKind::Undo)},
+        {"Ctrl+Y still redoes", floating, key(Key::Y, ctrl), plainAction(ActionKind::Redo)},
+        {"Delete clears the selection's cells", selected, key(Key::Delete), plainAction(ActionKind::EraseSelection)},
+        {"Delete without a selection does nothing", normal, key(Key::Delete), {}},
+        {"Shift+G fills the selection", selected, keyAt(Key::G, 400, 300, {.shift = true}),
+         plainAction(ActionKind::FillSelection)},
+        {"Shift+G without a selection fills the region", normal, keyAt(Key::G, 400, 300, {.shift = true}),
+         pointAction(ActionKind::FillRegion, 400, 300)},
+        {"F1 shows the keys in any mode", objects, key(Key::F1), plainAction(ActionKind::ToggleKeyReference)},
+        {"Escape in Objects still clears the selection first", objects, key(Key::Escape),
+         plainAction(ActionKind::ClearSelection)},
+        {"a left press selects with the tool", tool, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::RegionPress, 400, 300)},
+        {"a left press stamps a floating block", floating, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::RegionPress, 400, 300)},
+        {"a left press paints without either", selected, press(MouseButton::Left, 400, 300),
+         pointAction(ActionKind::BeginPaint, 400, 300)},
+        {"a right press drops a floating block", floating, press(MouseButton::Right, 400, 300),
+         plainAction(ActionKind::DropFloatingBlock)},
+        {"a right press picks with the tool", tool, press(MouseButton::Right, 400, 300),
+         pointAction(ActionKind::PickAttribute, 400, 300)},
+        {"motion carries a floating block", floating, motion(420, 310, 1, 1),
+         pointAction(ActionKind::RegionPointer, 420, 310)},
+        {"motion without a gesture does nothing", tool, motion(420, 310, 1, 1), {}},
+    };
+    for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
+}
+
 TEST(EventRoutingTest, Presses) {
     const EditorCore normal = makeCore(LevelMode::Normal);
     const EditorCore gg = makeCore(LevelMode::Gg);
@@ -159,9 +211,9 @@ TEST(EventRoutingTest, Presses) {
         {"Save button", normal, press(MouseButton::Left, 500, 20), plainAction(ActionKind::Save)},
         {"Opacity -", normal, press(MouseButton::Left, 900, 20), stepAction(ActionKind::StepOpacity, -1)},
         {"Brush +", normal, press(MouseButton::Left, 1130, 20), stepAction(ActionKind::StepBrush, 1)},
-        {"Check", normal, press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Check)},
+        {"Check", normal, press(MouseButton::Left, 1200, 20), windowAction(WindowActionKind::Check)},
         {"Preview", with(gg, [](EditorCore& c) { c.session.editorMode = EditorMode::GG; }),
-         press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Preview)},
+         press(MouseButton::Left, 1200, 20), windowAction(WindowActionKind::Preview)},
         {"palette row", normal, press(MouseButton::Left, 100, 66 + 24 * 2),
          indexAction(ActionKind::SelectAttribute, 2)},
         {"left of the palette rows", normal, press(MouseButton::Left, 5, 100), {}},
@@ -183,7 +235,7 @@ TEST(EventRoutingTest, Presses) {
         {"Value - steps the property", objects, press(MouseButton::Left, 900, 20),
          stepAction(ActionKind::StepProperty, -1)},
         {"Check without a selection in Objects", objects, press(MouseButton::Left, 1200, 20),
-         plainAction(ActionKind::Check)},
+         windowAction(WindowActionKind::Check)},
         {"Linked with a selected gate",
          with(objects,
               [](EditorCore& c) {
@@ -204,7 +256,7 @@ TEST(EventRoutingTest, Presses) {
                   c.document.level.placements[0].kind = static_cast<std::uint8_t>(PlacementKind::Gate);
                   c.session.objects.selectedPlacement = 0;
               }),
-         press(MouseButton::Left, 1200, 20), plainAction(ActionKind::Check)},
+         press(MouseButton::Left, 1200, 20), windowAction(WindowActionKind::Check)},
         {"canvas in Terrain", normal, press(MouseButton::Left, 400, 300),
          pointAction(ActionKind::BeginPaint, 400, 300)},
         {"canvas in Objects", objects, press(MouseButton::Left, 400, 300),
@@ -261,8 +313,8 @@ TEST(EventRoutingTest, MotionAndWheel) {
         {"wheel over the sidebar", normal, wheel(100, 300, -1), pointAction(ActionKind::ScrollSidebar, 100, 300, -1)},
         {"wheel over the toolbar zooms", normal, wheel(100, 20, 1), pointAction(ActionKind::Zoom, 100, 20, 1)},
         {"horizontal-only wheel zooms (out)", normal, wheel(600, 300, 0), pointAction(ActionKind::Zoom, 600, 300, 0)},
-        {"quit", normal, ofKind(InputKind::Quit), plainAction(ActionKind::RequestClose)},
-        {"close request", normal, ofKind(InputKind::CloseRequested), plainAction(ActionKind::RequestClose)},
+        {"quit", normal, ofKind(InputKind::Quit), windowAction(WindowActionKind::RequestClose)},
+        {"close request", normal, ofKind(InputKind::CloseRequested), windowAction(WindowActionKind::RequestClose)},
         {"text input outside an entry", normal, ofKind(InputKind::TextInput), {}},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
@@ -284,14 +336,14 @@ TEST(EventRoutingTest, TextEntryTakesKeysAndIgnoresTheMouse) {
          with(core, [](EditorCore& c) { c.session.editorMode = EditorMode::Terrain; }),
          keyAt(Key::G, 500, 300),
          {}},
-        {"Return commits", core, key(Key::Return), plainAction(ActionKind::CommitTextEntry)},
-        {"keypad Enter commits", core, key(Key::KeypadEnter), plainAction(ActionKind::CommitTextEntry)},
+        {"Return commits", core, key(Key::Return), windowAction(WindowActionKind::CommitTextEntry)},
+        {"keypad Enter commits", core, key(Key::KeypadEnter), windowAction(WindowActionKind::CommitTextEntry)},
         {"Escape cancels", core, key(Key::Escape), plainAction(ActionKind::CancelTextEntry)},
         {"Backspace erases", core, key(Key::Backspace), plainAction(ActionKind::EraseTextCharacter)},
         {"text appends", core, text, append},
         {"close cancels first", core, ofKind(InputKind::CloseRequested),
-         plainAction(ActionKind::CancelTextEntryThenClose)},
-        {"quit cancels first", core, ofKind(InputKind::Quit), plainAction(ActionKind::CancelTextEntryThenClose)},
+         windowAction(WindowActionKind::CancelTextEntryThenClose)},
+        {"quit cancels first", core, ofKind(InputKind::Quit), windowAction(WindowActionKind::CancelTextEntryThenClose)},
     };
     for (const RoutingCase& c : cases) EXPECT_EQ(decideAction(c.core, c.event, outputHeight), c.expected) << c.name;
 }

@@ -3,6 +3,7 @@
 #include "editing/document-operations.hpp"
 #include "editing/text-entry.hpp"
 #include "editor-fixture.hpp"
+#include "game-installation.hpp"
 #include "gg/gg-themes.hpp"
 #include "theme-scaffold.hpp"
 

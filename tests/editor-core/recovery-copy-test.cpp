@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
+#include "attribute-palette.hpp"
 #include "editing/document-edit.hpp"
 #include "editing/document-operations.hpp"
 #include "editing/parallax-choice.hpp"
@@ -43,6 +45,19 @@ void expectSameDocument(const EditorDocument& actual, const EditorDocument& expe
     EXPECT_EQ(actual.level.parallaxJpeg, expected.level.parallaxJpeg);
 }
 
+// The copy's bytes with their last four, the checksum, made right again for the rest: damage that
+// only the checks behind the checksum can find.
+Bytes sealed(Bytes bytes) {
+    const std::size_t summed = bytes.size() - 4;
+    test::putU32(bytes, summed,
+                 static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), summed)));
+    return bytes;
+}
+
+std::string refusal(const std::filesystem::path& file) {
+    return "Recovery copy " + pathText(file) + " is damaged or of another version";
+}
+
 using Edit = std::function<void(EditorCore&, const test::TempDir&)>;
 
 void change(EditorCore& core, const std::function<void(EditorDocument&)>& what) {
@@ -61,7 +76,7 @@ const std::vector<std::pair<const char*, Edit>>& everyKindOfEdit() {
          }},
         {"placements",
          [](EditorCore& core, const test::TempDir&) {
-             change(core, [](EditorDocument& d) { d.level.placements.push_back({-3, 70000, 2, {1, 2, 3, 4, 255}}); });
+             change(core, [](EditorDocument& d) { d.level.placements.push_back({39, 29, 4, {1, 2, 3, 4, 255}}); });
          }},
         {"rules",
          [](EditorCore& core, const test::TempDir&) {
@@ -164,25 +179,174 @@ TEST(RecoveryCopy, ACopyThatIsNotWholeOrOfAnotherVersionIsRefused) {
     takeRecoverySnapshot(copy, core.document);
     writeRecoveryCopy(copy, dir / "good.recovery");
     const Bytes good = test::readFile(dir / "good.recovery");
+    ASSERT_EQ(good.substr(0, 33), "DAR Ozeva Razide recovery copy 2\n");
     Bytes otherVersion = good;
-    otherVersion[31] = '2';
+    otherVersion[31] = '3';
+    // The layout before the checksum: the same frame, version 1, ending at "end".
+    Bytes previousLayout = good.substr(0, good.size() - 4);
+    previousLayout[31] = '1';
     Bytes foreignRecord = good;
     foreignRecord.replace(foreignRecord.find("\"width\":40"), 10, "\"width\":41");
+    const Bytes unsealed = good.substr(0, good.size() - 4);
     const std::vector<std::pair<const char*, Bytes>> broken{
         {"empty", ""},
-        {"another version", otherVersion},
+        {"shorter than a checksum", "end"},
+        {"another version", sealed(otherVersion)},
+        {"the previous layout", previousLayout},
         {"one byte short", good.substr(0, good.size() - 1)},
         {"cut in the cells", good.substr(0, good.size() - 600)},
+        {"cut in the cells and sealed", sealed(good.substr(0, good.size() - 600))},
         {"cut in the record", good.substr(0, 60)},
         {"a byte too many", good + "x"},
-        {"cells of another size", foreignRecord},
+        {"a byte too many and sealed", sealed(unsealed + "x" + "four")},
+        {"no end and sealed", sealed(unsealed.substr(0, unsealed.size() - 4) + "four")},
+        {"cells of another size and sealed", sealed(foreignRecord)},
     };
     for (const auto& [name, bytes] : broken) {
         SCOPED_TRACE(name);
         test::writeFile(dir / "bad.recovery", bytes);
-        EXPECT_EQ(test::errorOf([&] { readRecoveryCopy(dir / "bad.recovery"); }),
-                  "Recovery copy " + pathText(dir / "bad.recovery") + " is damaged or of another version");
+        EXPECT_EQ(test::errorOf([&] { readRecoveryCopy(dir / "bad.recovery"); }), refusal(dir / "bad.recovery"));
     }
+}
+
+// A GG level with painted cells and a few placements, its copy written as the keeper writes it.
+struct WrittenCopy {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 128, 64);
+    std::filesystem::path file = dir / "copy.recovery";
+
+    WrittenCopy() {
+        change(core, [](EditorDocument& d) {
+            for (std::size_t i = 0; i < d.level.attributes.size(); ++i)
+                d.level.attributes[i] = static_cast<char>(i * 7 % paletteSize);
+            d.level.placements = {
+                {5, 6, 0, {1, 2, 3, 4, 0}}, {120, 60, 3, {2, 0, 0, 0, 0}}, {0, 63, 4, {0, 1, 0, 0, 0}}};
+        });
+        RecoveryCopy copy;
+        takeRecoverySnapshot(copy, core.document);
+        writeRecoveryCopy(copy, file);
+    }
+};
+
+TEST(RecoveryCopy, ACopyEndsWithTheChecksumOfEveryByteBeforeIt) {
+    const WrittenCopy written;
+    const Bytes bytes = test::readFile(written.file);
+    EXPECT_EQ(sealed(bytes), bytes);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "end\n");
+}
+
+TEST(RecoveryCopy, ACopyDamagedInsideItsFrameIsRefused) {
+    const WrittenCopy written;
+    const Bytes good = test::readFile(written.file);
+    const std::size_t cellsStart = good.size() - 8 - written.core.document.level.attributes.size();
+    const std::size_t firstPlacement = good.find("\"placements\":[[") + 15;
+    ASSERT_TRUE(good[firstPlacement] == '5');
+
+    Bytes cellFlipped = good;
+    cellFlipped[cellsStart + 4000] ^= 0x01;
+    // 5 becomes 4: still a placement on the map, which only the checksum tells from the one written.
+    Bytes placementFlipped = good;
+    placementFlipped[firstPlacement] ^= 0x01;
+    Bytes checksumWrong = good;
+    checksumWrong[good.size() - 1] ^= 0x20;
+    // A bad sector, or a disk synced by halves: every seventh byte over 4 KB in the middle.
+    Bytes sectorDamaged = good;
+    for (std::size_t i = good.size() / 2 - 2048; i < good.size() / 2 + 2048; i += 7) sectorDamaged[i] ^= 0x5A;
+    const std::vector<std::pair<const char*, Bytes>> damaged{
+        {"a cell byte flipped", cellFlipped},
+        {"a placement byte flipped", placementFlipped},
+        {"the checksum wrong", checksumWrong},
+        {"every seventh byte over 4 KB", sectorDamaged},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        test::writeFile(written.file, bytes);
+        EXPECT_EQ(test::errorOf([&] { readRecoveryCopy(written.file); }), refusal(written.file));
+    }
+}
+
+// What a faulty build could write with a checksum that matches: each is refused all the same.
+TEST(RecoveryCopy, ACopyOfWhatNoDocumentHoldsIsRefusedWhateverItsChecksum) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 10, 10);
+    RecoveryCopy good;
+    takeRecoverySnapshot(good, core.document);
+    good.placements = {{9, 9, 1, {}}};
+    std::vector<Placement> tooMany;
+    for (std::int32_t i = 0; i < 1025; ++i) tooMany.push_back({i % 10, i / 10 % 10, 2, {}});
+    using Damage = std::function<void(RecoveryCopy&)>;
+    const std::vector<std::pair<const char*, Damage>> faulty{
+        {"a cell of 34", [](RecoveryCopy& c) { c.cells[57] = 34; }},
+        {"a cell of 255", [](RecoveryCopy& c) { c.cells[99] = static_cast<char>(255); }},
+        {"a placement left of the map",
+         [](RecoveryCopy& c) {
+             c.placements.push_back({-1, 0, 0, {}});
+         }},
+        {"a placement above the map",
+         [](RecoveryCopy& c) {
+             c.placements.push_back({0, -1, 0, {}});
+         }},
+        {"a placement right of the map",
+         [](RecoveryCopy& c) {
+             c.placements.push_back({10, 0, 0, {}});
+         }},
+        {"a placement below the map",
+         [](RecoveryCopy& c) {
+             c.placements.push_back({0, 10, 0, {}});
+         }},
+        {"a placement of an unknown kind",
+         [](RecoveryCopy& c) {
+             c.placements.push_back({3, 3, 5, {}});
+         }},
+        {"1025 placements", [&](RecoveryCopy& c) { c.placements = tooMany; }},
+    };
+    for (const auto& [name, damage] : faulty) {
+        SCOPED_TRACE(name);
+        RecoveryCopy copy = good;
+        damage(copy);
+        writeRecoveryCopy(copy, dir / "faulty.recovery");
+        EXPECT_EQ(test::errorOf([&] { readRecoveryCopy(dir / "faulty.recovery"); }), refusal(dir / "faulty.recovery"));
+    }
+    // The limits themselves pass: index 33, 1024 placements, the corners of the map.
+    good.cells[0] = 33;
+    good.placements.assign(tooMany.begin(), tooMany.begin() + maxPlacements - 2);
+    good.placements.push_back({0, 0, 4, {}});
+    good.placements.push_back({9, 9, 3, {}});
+    writeRecoveryCopy(good, dir / "limits.recovery");
+    EXPECT_EQ(readRecoveryCopy(dir / "limits.recovery").placements, good.placements);
+}
+
+// A drag can leave two placements on one cell, and a save keeps the later: such work is recovered.
+TEST(RecoveryCopy, TwoPlacementsOnOneCellAreRecovered) {
+    test::TempDir dir;
+    EditorCore core = test::openGgCore(dir, 10, 10);
+    change(core, [](EditorDocument& d) { d.level.placements = {{4, 4, 0, {}}, {4, 4, 1, {}}}; });
+    RecoveryCopy copy;
+    takeRecoverySnapshot(copy, core.document);
+    writeRecoveryCopy(copy, dir / "copy.recovery");
+    EXPECT_EQ(readRecoveryCopy(dir / "copy.recovery").placements, core.document.level.placements);
+}
+
+TEST(RecoveryCopy, AnIntactCopyIsRecoveredAndSaves) {
+    WrittenCopy written;
+    const CompiledLevel edited = written.core.document.level;
+    const std::filesystem::path project = written.core.document.project.projectPath;
+    EditorCore reopened = openEditorCore(project);
+    const auto keeper = startRecoveryKeeper(written.dir / "state", reopened.document);
+    std::filesystem::copy_file(written.file, keeper->copyFile);
+    std::optional<RecoveryCopy> found = findRecoveryCopy(*keeper, reopened.document);
+    ASSERT_TRUE(found);
+    recoverFromCopy(*keeper, reopened, std::move(*found));
+    EXPECT_EQ(reopened.document.level.attributes, edited.attributes);
+    saveDocument(reopened);
+    EXPECT_FALSE(reopened.document.modified);
+    // A placement's marker pixel holds no terrain: its cell comes back as index 0.
+    AttributeMap expected = edited.attributes;
+    for (const Placement& placement : edited.placements)
+        expected[static_cast<std::size_t>(placement.y) * edited.width + static_cast<std::size_t>(placement.x)] = 0;
+    const EditorCore saved = openEditorCore(project);
+    EXPECT_TRUE(saved.document.level.attributes == expected);
+    EXPECT_EQ(saved.document.level.placements, edited.placements);
 }
 
 TEST(RecoveryCopy, EachProjectHasItsOwnFileAndFindsOnlyItsOwnCopy) {
@@ -208,15 +372,23 @@ TEST(RecoveryCopy, EachProjectHasItsOwnFileAndFindsOnlyItsOwnCopy) {
 }
 
 TEST(RecoveryCopy, AnUnreadableCopyIsSetAsideWithItsBytes) {
-    test::TempDir dir;
-    EditorCore core = test::openGgCore(dir, 10, 10);
-    const auto keeper = startRecoveryKeeper(dir / "state", core.document);
-    test::writeFile(keeper->copyFile, "from a later editor");
-    EXPECT_NE(test::errorOf([&] { findRecoveryCopy(*keeper, core.document); }), "");
-    const std::filesystem::path aside = setAsideUnreadableCopy(*keeper);
-    EXPECT_EQ(test::readFile(aside), "from a later editor");
-    EXPECT_FALSE(std::filesystem::exists(keeper->copyFile));
-    EXPECT_EQ(aside.parent_path(), keeper->copyFile.parent_path());
+    WrittenCopy written;
+    const auto keeper = startRecoveryKeeper(written.dir / "state", written.core.document);
+    for (const bool damagedCells : {false, true}) {
+        SCOPED_TRACE(damagedCells);
+        Bytes unreadable = "from a later editor";
+        if (damagedCells) {
+            unreadable = test::readFile(written.file);
+            unreadable[unreadable.size() - 100] ^= 0x5A;
+        }
+        test::writeFile(keeper->copyFile, unreadable);
+        EXPECT_EQ(test::errorOf([&] { findRecoveryCopy(*keeper, written.core.document); }), refusal(keeper->copyFile));
+        const std::filesystem::path aside = setAsideUnreadableCopy(*keeper);
+        EXPECT_EQ(test::readFile(aside), unreadable);
+        EXPECT_FALSE(std::filesystem::exists(keeper->copyFile));
+        EXPECT_EQ(aside.parent_path(), keeper->copyFile.parent_path());
+        std::filesystem::remove(aside);
+    }
 }
 
 TEST(RecoveryLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {

@@ -4,6 +4,7 @@
 #include "editing/document-operations.hpp"
 #include "editing/terrain-painting.hpp"
 #include "editor-fixture.hpp"
+#include "recovery/recovery-copy.hpp"
 #include "recovery/recovery-keeper.hpp"
 
 namespace zam {
@@ -163,7 +164,63 @@ TEST(RecoveryKeeping, DiscardingTheOfferLeavesTheProjectAsSaved) {
     EXPECT_FALSE(next.document.modified);
 }
 
+TEST(RecoveryKeeping, TheLockGoesWithTheKeeperAtANormalEnd) {
+    // In a folder of its own, or beside the copies where there is none.
+    for (const bool locksBeside : {false, true}) {
+        SCOPED_TRACE(locksBeside);
+        test::TempDir dir;
+        EditorCore core = test::openGgCore(dir, 8, 8);
+        const std::filesystem::path copies = dir / "state";
+        const std::filesystem::path locks = locksBeside ? copies : dir / "runtime";
+        auto keeper = startRecoveryKeeper(copies, core.document, locks);
+        ASSERT_TRUE(keeper);
+        const std::filesystem::path lockFile = recoveryLockPath(locks, core.document.project.projectPath);
+        EXPECT_EQ(keeper->lock.path, lockFile);
+        EXPECT_TRUE(std::filesystem::exists(lockFile));
+        EXPECT_FALSE(startRecoveryKeeper(copies, core.document, locks));
+        finishRecovery(*keeper, core.document);
+        keeper.reset();
+        EXPECT_TRUE(std::filesystem::is_empty(copies));
+        EXPECT_TRUE(std::filesystem::is_empty(locks));
+    }
+}
+
 #ifndef _WIN32
+TEST(RecoveryKeeping, ALockFileRemovedUnderTheEditorIsTakenAgainUnlessAnotherEditorTookIt) {
+    Kept kept;
+    const std::filesystem::path lockFile = kept.keeper->lock.path;
+    std::filesystem::remove(lockFile);
+    kept.paint(1, 4);
+    kept.keep();
+    EXPECT_TRUE(kept.copyShowsDocument());
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+
+    // Removed again, and a second editor on the project takes its name meanwhile: that one keeps the copy.
+    std::filesystem::remove(lockFile);
+    EditorCore other = openEditorCore(kept.core.document.project.projectPath);
+    auto second = startRecoveryKeeper(kept.dir / "state", other.document);
+    ASSERT_TRUE(second);
+    const Bytes before = test::readFile(kept.keeper->copyFile);
+    kept.paint(2, 5);
+    kept.keep();
+    EXPECT_EQ(test::readFile(kept.keeper->copyFile), before);
+    EXPECT_TRUE(kept.core.title.ends_with(" - recovery copy not written"));
+    // Nor is it this editor's to remove once back at the saved state.
+    undo(kept.core);
+    undo(kept.core);
+    kept.tick();
+    EXPECT_FALSE(kept.core.document.modified);
+    EXPECT_TRUE(kept.copyExists());
+
+    // Once the second editor is gone, the next edit takes the lock again and keeps the copy.
+    second.reset();
+    kept.paint(3, 6);
+    kept.keep();
+    EXPECT_TRUE(kept.copyShowsDocument());
+    EXPECT_TRUE(kept.core.title.ends_with(" - modified"));
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+}
+
 TEST(RecoveryKeeping, AFailedWriteKeepsThePreviousCopySaysSoOnceAndTheNextEditTriesAgain) {
     Kept kept;
     kept.paint(1, 4);

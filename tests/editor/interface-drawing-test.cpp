@@ -416,14 +416,19 @@ TEST_F(PlacementDrawingTest, PalettePreviewsAndThePropertyRows) {
 TEST(StatusBarTextTest, NamesBrushAndModeHint) {
     EditorCore core;
     EXPECT_EQ(statusBarText(core),
-              "BRUSH: 9 PX   |   LEFT: PAINT   RIGHT: PICK   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT");
+              "BRUSH: 9 PX   |   LEFT: PAINT   RIGHT: PICK   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT   F1: KEYS");
     core.session.brushSize = 63;
     core.session.editorMode = EditorMode::Objects;
     EXPECT_EQ(statusBarText(core),
               "BRUSH: 63 PX   |   LEFT: ADD / SELECT / DRAG   RIGHT: SELECT   |   MIDDLE: PAN   "
-              "WHEEL: ZOOM   F: FIT");
+              "WHEEL: ZOOM   F: FIT   F1: KEYS");
     core.session.editorMode = EditorMode::GG;
     EXPECT_NE(statusBarText(core).find("|   CLICK A SIDEBAR ROW   +/-: CHANGE   |"), std::string::npos);
+    core.session.editorMode = EditorMode::Terrain;
+    core.session.region.selectTool = true;
+    EXPECT_NE(statusBarText(core).find("|   LEFT: SELECT / MOVE   RIGHT: PICK   |"), std::string::npos);
+    core.session.region.floating = FloatingBlock{};
+    EXPECT_NE(statusBarText(core).find("|   LEFT: STAMP   X Y: FLIP   Z: TURN   RIGHT: DROP   |"), std::string::npos);
 }
 
 }  // namespace

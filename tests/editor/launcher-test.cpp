@@ -23,15 +23,6 @@ TEST(LauncherTest, ProjectSuffixIsAddedUnlessTheNameEndsWithItExactly) {
     }
 }
 
-TEST(LauncherTest, CompiledLevelsAreRecognisedInAnyCase) {
-    const std::pair<const char*, bool> cases[] = {
-        {"/p/LEVEL.LEV", true},           {"/p/cave.lev", true},      {"/p/cave.Lev", true},
-        {"/p/cave.json", false},          {"/p/cave.txt", false},     {"/p/lev", false},
-        {"/p/cave.videvodo.json", false}, {"/é ü ß/höhle.LEV", true},
-    };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(isCompiledLevelPath(pathFromText(path)), expected) << path;
-}
-
 TEST(LauncherTest, ProposedProjectSitsBesideTheFileWithoutItsExtension) {
     const std::pair<const char*, const char*> cases[] = {
         {"/levels/LEVEL.LEV", "/levels/LEVEL.videvodo.json"},

@@ -1,4 +1,4 @@
-#include "window/state/resource-root.hpp"
+#include "system/resource-root.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(ResourceRootTest, WithoutASourceTreeTheSearchEndsInTheProgramsOwnFolder) {
 TEST(ResourceRootTest, TheBuildTreesProgramsNameTheirSourceTree) {
     const fs::path source = sourceDirectory(baseDirectory());
     ASSERT_FALSE(source.empty());
-    EXPECT_TRUE(fs::is_regular_file(source / "source/dar-ozeva-razide/window/state/resource-root.cpp")) << source;
+    EXPECT_TRUE(fs::is_regular_file(source / "source/dar-ozeva-razide/system/resource-root.cpp")) << source;
 
     test::TempDir dir;
     test::writeFile(dir / std::string(sourceFolderRecord), "/some/source tree");

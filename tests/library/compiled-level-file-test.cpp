@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "compiled-level-file.hpp"
+#include "path-text.hpp"
 #include "test-support.hpp"
 
 namespace zam {
@@ -460,6 +461,15 @@ TEST(CompiledLevelFile, ProbeFailures) {
         EXPECT_EQ(findJpegSize(c.jpeg), std::nullopt) << testing::PrintToString(c.jpeg);
     }
     EXPECT_EQ(findJpegSize("\xFF\xD8" + frame), (JpegSize{640, 480}));
+}
+
+TEST(CompiledLevelPath, IsRecognisedByItsExtensionInAnyCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/p/LEVEL.LEV", true},           {"/p/cave.lev", true},      {"/p/cave.Lev", true},
+        {"/p/cave.json", false},          {"/p/cave.txt", false},     {"/p/lev", false},
+        {"/p/cave.videvodo.json", false}, {"/é ü ß/höhle.LEV", true},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(isCompiledLevelPath(pathFromText(path)), expected) << path;
 }
 
 }  // namespace

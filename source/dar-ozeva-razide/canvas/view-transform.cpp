@@ -36,6 +36,14 @@ std::optional<MapCell> screenToMap(const ViewTransform& view, float x, float y, 
     return MapCell{*column, *row};
 }
 
+MapCell cellNear(const ViewTransform& view, float x, float y) {
+    constexpr float reach = 1073741824.0f;
+    const auto held = [&](float value) {
+        return static_cast<std::int32_t>(std::clamp(std::floor(value), -reach, reach));
+    };
+    return {held((x - (view.panX + sidebarWidth)) / view.zoom), held((y - (view.panY + toolbarHeight)) / view.zoom)};
+}
+
 ScreenRect levelRect(const ViewTransform& view, int levelWidth, int levelHeight) {
     return {sidebarWidth + view.panX, toolbarHeight + view.panY, static_cast<float>(levelWidth) * view.zoom,
             static_cast<float>(levelHeight) * view.zoom};

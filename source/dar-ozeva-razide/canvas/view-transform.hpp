@@ -38,6 +38,10 @@ ScreenPoint mapToScreen(const ViewTransform& view, std::int32_t column, std::int
 std::optional<MapCell> screenToMap(const ViewTransform& view, float x, float y, float outputHeight, int levelWidth,
                                    int levelHeight);
 
+// The cell under a screen point whether on the map or not, for what may reach past its edges (a
+// floating block); coordinates beyond 2^30 either way are held there.
+MapCell cellNear(const ViewTransform& view, float x, float y);
+
 // The level's rectangle on screen.
 ScreenRect levelRect(const ViewTransform& view, int levelWidth, int levelHeight);
 

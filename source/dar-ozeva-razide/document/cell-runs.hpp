@@ -2,7 +2,7 @@
 
 namespace zam {
 
-// Searches along one row of cells. Positions are cell offsets from `row`; a map row is at most 65535
+// Searches along one row of cells. Positions are cell offsets from `row`; a map row is at most maxLevelSide
 // cells long. Runs of one index are long in most maps, so the searches look at eight cells at a time.
 
 // The first position from `from` on (before `end`) whose cell does not hold `value`; `end` when none.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "attribute-map-analysis.hpp"
+#include "compiled-level-file.hpp"
 #include "path-text.hpp"
 #include "project-file.hpp"
 
@@ -75,7 +76,7 @@ bool differsFromSaved(EditorDocument& document) {
 
 std::filesystem::path exportPath(const LevelProject& project) {
     const std::string name = projectStem(project.projectPath).value_or(pathText(project.projectPath.filename()));
-    return project.projectPath.parent_path() / pathFromText(name + ".lev");
+    return project.projectPath.parent_path() / pathFromText(name + std::string(compiledLevelExtension));
 }
 
 }  // namespace zam

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "attribute-palette.hpp"
+#include "game-installation.hpp"
 #include "path-text.hpp"
 #include "placement-slots.hpp"
 #include "validation.hpp"
@@ -46,7 +47,8 @@ Diagnostics editorDiagnostics(const EditorDocument& document, const std::filesys
         findings.push_back({Severity::Warning, "Normal level contains GG sign-marker pixels (palette entry 33)"});
     }
     if (gg) {
-        const std::filesystem::path themeDirectory = resourceRoot / "ggstuff" / pathFromText(level.config.gg.theme);
+        const std::filesystem::path themeDirectory =
+            themesDirectory(resourceRoot) / pathFromText(level.config.gg.theme);
         for (const char* file : {"info.txt", "s1.tga", "t1.jpg"}) {
             if (!std::filesystem::is_regular_file(std::filesystem::status(themeDirectory / file))) {
                 findings.push_back(

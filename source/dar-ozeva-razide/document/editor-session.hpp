@@ -6,7 +6,9 @@
 #include <string>
 
 #include "canvas-colours.hpp"
+#include "canvas/attribute-overlay.hpp"
 #include "canvas/view-transform.hpp"
+#include "document/region-block.hpp"
 
 namespace zam {
 
@@ -56,6 +58,26 @@ struct TextEntry {
     std::size_t signIndex = 0;  // the sign record a sign line entry edits
 };
 
+// A block floating over the canvas: a paste waiting to be stamped, or a selection lifted by a move.
+struct FloatingBlock {
+    RegionBlock block;
+    MapCell at;               // the cell under the block's top-left corner; may lie off the map
+    MapCell grip;             // the pointer's cell within the block
+    bool moving = false;      // a lifted selection, put down by the left release
+    std::uint64_t shape = 0;  // names the block's cells as they are, so their picture is made once per change
+    Bytes scratch;            // a quarter turn's workspace, kept for the next
+};
+
+// The rectangle selection of Terrain mode and what floats over the canvas.
+struct RegionState {
+    bool selectTool = false;  // a left press selects instead of painting
+    bool selecting = false;   // the left button spans the selection from `anchor`
+    MapCell anchor;
+    std::optional<OverlayRect> selection;
+    std::optional<FloatingBlock> floating;
+    std::uint64_t shapes = 0;  // the last shape number given
+};
+
 // The editor's interface selections and gesture flags: everything of the editor state that is
 // neither the document nor a window handle. Values are those right after start-up.
 struct EditorSession {
@@ -74,6 +96,8 @@ struct EditorSession {
     ObjectSelection objects;
     SettingsCursor cursor;
     TextEntry textEntry;
+    RegionState region;
+    bool showKeyReference = false;  // the key overlay over the canvas
 };
 
 }  // namespace zam

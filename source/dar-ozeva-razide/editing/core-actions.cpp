@@ -2,6 +2,7 @@
 
 #include "editing/document-operations.hpp"
 #include "editing/object-editing.hpp"
+#include "editing/region-editing.hpp"
 #include "editing/session-commands.hpp"
 #include "editing/settings-steps.hpp"
 #include "editing/terrain-fill.hpp"
@@ -17,10 +18,21 @@ bool performCoreAction(EditorCore& core, const EditorAction& action, float outpu
         case ActionKind::None: break;
         case ActionKind::CancelTextEntry: cancelTextEntry(core); break;
         case ActionKind::Save: saveDocument(core); break;
-        case ActionKind::Undo: undo(core); break;
-        case ActionKind::Redo: redo(core); break;
-        case ActionKind::SelectMode: selectMode(core, action.mode); break;
-        case ActionKind::CycleMode: cycleMode(core); break;
+        // A move under way is put back by these, which then do no more; a floating paste is dropped.
+        case ActionKind::Undo:
+            if (!dropFloatingBlock(core)) undo(core);
+            break;
+        case ActionKind::Redo:
+            if (!dropFloatingBlock(core)) redo(core);
+            break;
+        case ActionKind::SelectMode:
+            if (action.mode != core.session.editorMode) dropFloatingBlock(core);
+            selectMode(core, action.mode);
+            break;
+        case ActionKind::CycleMode:
+            dropFloatingBlock(core);
+            cycleMode(core);
+            break;
         case ActionKind::ToggleVisual: toggleVisual(core); break;
         case ActionKind::ToggleAttributes: toggleAttributes(core); break;
         case ActionKind::StepBrush: stepBrush(core, action.step); break;
@@ -41,7 +53,10 @@ bool performCoreAction(EditorCore& core, const EditorAction& action, float outpu
         case ActionKind::FillRegion: fillRegionAt(core, x, y, outputHeight); break;
         case ActionKind::ReplaceAttribute: replaceAttributeAt(core, x, y, outputHeight); break;
         case ActionKind::DragStep: dragSelectedPlacement(core, x, y, outputHeight); break;
-        case ActionKind::EndLeftGesture: endLeftGesture(core); break;
+        case ActionKind::EndLeftGesture:
+            releaseRegion(core);
+            endLeftGesture(core);
+            break;
         case ActionKind::DeletePlacement: deleteSelectedPlacement(core); break;
         case ActionKind::StepProperty: stepProperty(core, action.step); break;
         case ActionKind::SelectObjectTool: selectObjectTool(core, action.index); break;
@@ -54,15 +69,16 @@ bool performCoreAction(EditorCore& core, const EditorAction& action, float outpu
         case ActionKind::EraseTextCharacter: backspaceText(core); break;
         case ActionKind::AppendText: appendText(core, action.text); break;
         case ActionKind::StartThemeName: beginTextEntry(core, TextEntryKind::ThemeName); break;
-        // Boxes, dialogs, the runtime and the window's size.
-        case ActionKind::CancelTextEntryThenClose:
-        case ActionKind::RequestClose:
-        case ActionKind::Export:
-        case ActionKind::Check:
-        case ActionKind::FitView:
-        case ActionKind::StepRule:
-        case ActionKind::CommitTextEntry:
-        case ActionKind::Preview: return false;
+        case ActionKind::ToggleSelectTool: toggleSelectTool(core); break;
+        case ActionKind::RegionPress: pressRegion(core, x, y, outputHeight); break;
+        case ActionKind::RegionPointer: moveRegionPointer(core, x, y); break;
+        case ActionKind::DropFloatingBlock: dropFloatingBlock(core); break;
+        case ActionKind::ClearSelection: clearSelection(core); break;
+        case ActionKind::EraseSelection: eraseSelection(core); break;
+        case ActionKind::TurnRegion: turnRegion(core, static_cast<RegionTurn>(action.index)); break;
+        case ActionKind::FillSelection: fillSelection(core); break;
+        case ActionKind::ToggleKeyReference: toggleKeyReference(core); break;
+        case ActionKind::Window: return false;
     }
     return true;
 }

@@ -33,6 +33,8 @@ void selectMode(EditorCore& core, EditorMode mode) {
 
 void cycleMode(EditorCore& core) { selectMode(core, nextMode(core.session.editorMode, isGgLevel(core))); }
 
+void toggleKeyReference(EditorCore& core) { core.session.showKeyReference = !core.session.showKeyReference; }
+
 void toggleVisual(EditorCore& core) { core.session.showVisual = !core.session.showVisual; }
 
 void toggleAttributes(EditorCore& core) { core.session.showAttributes = !core.session.showAttributes; }

@@ -14,6 +14,8 @@ void selectMode(EditorCore& core, EditorMode mode);
 void cycleMode(EditorCore& core);
 
 void toggleVisual(EditorCore& core);
+// F1: shows or hides the key reference over the canvas.
+void toggleKeyReference(EditorCore& core);
 void toggleAttributes(EditorCore& core);
 
 // Row selections from the sidebar; all but the property row retitle with the neutral status.

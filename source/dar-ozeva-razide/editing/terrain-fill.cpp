@@ -16,20 +16,24 @@ namespace zam {
 
 namespace {
 
-// Sets runs of one row and counts what it set, telling the watcher first.
+// Sets runs of one row within the bounds and counts what it set, telling the watcher first. Columns
+// count from the bounds' left edge, rows are the map's.
 struct RunSetter {
     char* cells;
-    int width;
+    int stride;  // the map's width
+    int left;    // the bounds' left edge
     char index;
     const RunWatcher& beforeChange;
     std::size_t changed = 0;
 
-    char* row(int y) const { return cells + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    char* row(int y) const {
+        return cells + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(left);
+    }
 
-    void set(int y, int left, int right) {
-        beforeChange({left, y, right - left, 1});
-        std::memset(row(y) + left, static_cast<unsigned char>(index), static_cast<std::size_t>(right - left));
-        changed += static_cast<std::size_t>(right - left);
+    void set(int y, int from, int to) {
+        beforeChange({left + from, y, to - from, 1});
+        std::memset(row(y) + from, static_cast<unsigned char>(index), static_cast<std::size_t>(to - from));
+        changed += static_cast<std::size_t>(to - from);
     }
 };
 
@@ -44,11 +48,15 @@ struct PendingRun {
 
 }  // namespace
 
-std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, const RunWatcher& beforeChange) {
-    const int width = level.width;
-    const int height = level.height;
-    if (seed.column < 0 || seed.row < 0 || seed.column >= width || seed.row >= height) return 0;
-    RunSetter setter{level.attributes.data(), width, static_cast<char>(index), beforeChange};
+std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, const RunWatcher& beforeChange,
+                      const OverlayRect& within) {
+    const OverlayRect bounds = within.empty() ? OverlayRect{0, 0, level.width, level.height} : within;
+    const int width = bounds.width;
+    const int top = bounds.y;
+    const int bottom = bounds.y + bounds.height;
+    seed.column -= bounds.x;
+    if (seed.column < 0 || seed.row < top || seed.column >= width || seed.row >= bottom) return 0;
+    RunSetter setter{level.attributes.data(), level.width, bounds.x, static_cast<char>(index), beforeChange};
     const char region = setter.row(seed.row)[seed.column];
     if (region == index) return 0;
 
@@ -59,7 +67,7 @@ std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, co
     while (!pending.empty()) {
         const PendingRun next = pending.back();
         pending.pop_back();
-        if (next.row < 0 || next.row >= height) continue;
+        if (next.row < top || next.row >= bottom) continue;
         const char* row = setter.row(next.row);
         for (int x = nextHolding(row, next.left, next.right, region); x < next.right;) {
             const int left = runStart(row, x, region);
@@ -76,12 +84,14 @@ std::size_t floodFill(CompiledLevel& level, MapCell seed, std::uint8_t index, co
     return setter.changed;
 }
 
-std::size_t replaceIndex(CompiledLevel& level, std::uint8_t from, std::uint8_t to, const RunWatcher& beforeChange) {
+std::size_t replaceIndex(CompiledLevel& level, std::uint8_t from, std::uint8_t to, const RunWatcher& beforeChange,
+                         const OverlayRect& within) {
     if (from == to) return 0;
-    const int width = level.width;
-    RunSetter setter{level.attributes.data(), width, static_cast<char>(to), beforeChange};
+    const OverlayRect bounds = within.empty() ? OverlayRect{0, 0, level.width, level.height} : within;
+    const int width = bounds.width;
+    RunSetter setter{level.attributes.data(), level.width, bounds.x, static_cast<char>(to), beforeChange};
     const auto held = static_cast<char>(from);
-    for (int y = 0; y < level.height; ++y) {
+    for (int y = bounds.y; y < bounds.y + bounds.height; ++y) {
         const char* row = setter.row(y);
         for (int x = nextHolding(row, 0, width, held); x < width; x = nextHolding(row, x, width, held)) {
             const int end = runEnd(row, x, width, held);
@@ -94,6 +104,11 @@ std::size_t replaceIndex(CompiledLevel& level, std::uint8_t from, std::uint8_t t
 
 namespace {
 
+bool cellInRect(MapCell cell, const OverlayRect& rect) {
+    return cell.column >= rect.x && cell.row >= rect.y && cell.column < rect.x + rect.width &&
+           cell.row < rect.y + rect.height;
+}
+
 // One edit of the runs that `change` sets to the selected attribute, starting from the cell under the
 // point: each run is kept for the history and marked for the overlay just before it changes.
 template <typename Change>
@@ -102,6 +117,9 @@ bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::s
     if (core.session.gestures.painting) return false;
     const auto cell = cellUnder(core, x, y, outputHeight);
     if (!cell) return false;
+    // A selection holds the fill within it.
+    const OverlayRect bounds = core.session.region.selection.value_or(OverlayRect{});
+    if (!bounds.empty() && !cellInRect(*cell, bounds)) return false;
     CompiledLevel& level = core.document.level;
     const auto held = static_cast<std::uint8_t>(
         level.attributes[static_cast<std::size_t>(cell->row) * level.width + static_cast<std::size_t>(cell->column)]);
@@ -130,7 +148,7 @@ bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::s
     std::size_t changed = 0;
     EditStep step;
     step.retitles = false;  // the count is known only once the change is made
-    editDocument(core, step, [&] { changed = change(level, *cell, held, index, keepAndMark); });
+    editDocument(core, step, [&] { changed = change(level, *cell, held, index, keepAndMark, bounds); });
     refreshTitle(core, std::string(done) + " " + std::to_string(changed) + " cells");
     return true;
 }
@@ -138,15 +156,17 @@ bool editFromCell(EditorCore& core, float x, float y, float outputHeight, std::s
 }  // namespace
 
 bool fillRegionAt(EditorCore& core, float x, float y, float outputHeight) {
-    return editFromCell(core, x, y, outputHeight, "filled",
-                        [](CompiledLevel& level, MapCell cell, std::uint8_t, std::uint8_t index,
-                           const RunWatcher& watch) { return floodFill(level, cell, index, watch); });
+    return editFromCell(
+        core, x, y, outputHeight, "filled",
+        [](CompiledLevel& level, MapCell cell, std::uint8_t, std::uint8_t index, const RunWatcher& watch,
+           const OverlayRect& bounds) { return floodFill(level, cell, index, watch, bounds); });
 }
 
 bool replaceAttributeAt(EditorCore& core, float x, float y, float outputHeight) {
-    return editFromCell(core, x, y, outputHeight, "replaced",
-                        [](CompiledLevel& level, MapCell, std::uint8_t held, std::uint8_t index,
-                           const RunWatcher& watch) { return replaceIndex(level, held, index, watch); });
+    return editFromCell(
+        core, x, y, outputHeight, "replaced",
+        [](CompiledLevel& level, MapCell, std::uint8_t held, std::uint8_t index, const RunWatcher& watch,
+           const OverlayRect& bounds) { return replaceIndex(level, held, index, watch, bounds); });
 }
 
 }  // namespace zam

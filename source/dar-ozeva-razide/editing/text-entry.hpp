@@ -6,13 +6,14 @@
 
 #include "document/editor-core.hpp"
 #include "interface/text-entry-target.hpp"
+#include "legacy-text.hpp"
 
 namespace zam {
 
-// Typed texts stay within the compiled level's field capacities: 127 characters for the maker, the
-// email and a theme name, 15 for a sign line.
-inline constexpr std::size_t longTextLimit = 127;
-inline constexpr std::size_t signLineLimit = 15;
+// Typed texts stay within the compiled level's field capacities, which keep one byte for the zero
+// after a text: the long one for the maker, the email and a theme name, the short one for a sign line.
+inline constexpr std::size_t longTextLimit = longTextCapacity - 1;
+inline constexpr std::size_t signLineLimit = signLineCapacity - 1;
 
 // Characters a text entry of this kind may hold; 0 for None.
 std::size_t textEntryLimit(TextEntryKind kind);

@@ -5,14 +5,13 @@
 #include <system_error>
 
 #include "editing/document-edit.hpp"
+#include "game-installation.hpp"
 #include "path-text.hpp"
 #include "theme-scaffold.hpp"
 
 namespace zam {
 
 namespace fs = std::filesystem;
-
-fs::path themesDirectory(const fs::path& resourceRoot) { return resourceRoot / "ggstuff"; }
 
 std::vector<std::string> scanThemes(const fs::path& directory, const std::string& currentTheme) {
     std::vector<std::string> themes;

@@ -15,9 +15,6 @@ inline constexpr std::string_view themeCreatedBoxTitle = "GG theme created";
 inline constexpr std::string_view themeCreatedBoxMessage =
     "The theme folder and info.txt were created. Add s1.tga and t1.jpg, then run Check before previewing/exporting.";
 
-// Where the game keeps its GG themes: the installation's "ggstuff".
-std::filesystem::path themesDirectory(const std::filesystem::path& resourceRoot);
-
 // The names of the directories in `directory`, sorted by bytes. A directory that is missing or cannot
 // be opened lists nothing; then the list is just `currentTheme` (when not empty), so the theme row
 // always has the level's theme to show. A failed entry status other than "not found" raises the file

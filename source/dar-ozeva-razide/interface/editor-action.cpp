@@ -42,4 +42,10 @@ EditorAction textAction(std::string text) {
     return action;
 }
 
+EditorAction windowAction(WindowActionKind kind, int step) {
+    EditorAction action = stepAction(ActionKind::Window, step);
+    action.window = kind;
+    return action;
+}
+
 }  // namespace zam

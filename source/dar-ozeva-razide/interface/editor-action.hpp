@@ -8,37 +8,46 @@
 
 namespace zam {
 
-// What one event asks the editor to do. Every kind names one operation; what depends on the mode is
-// decided when the action is made, not when it is performed.
-enum class ActionKind : std::uint8_t {
-    None,
-    // text entry
+// The actions that ask the author through a box or dialog, start the runtime or need the window's size:
+// the window performs them, each listed once here and once in its performer.
+enum class WindowActionKind : std::uint8_t {
     CommitTextEntry,
-    CancelTextEntry,
     CancelTextEntryThenClose,
-    EraseTextCharacter,
-    AppendText,  // text
-    // document and window
     RequestClose,
-    Save,
     Export,
-    Undo,
-    Redo,
     Check,
     Preview,
+    FitView,
+    StepRule,  // step: minus/plus in Rules
+    CopyRegion,
+    CutRegion,
+    PasteRegion,  // x, y: where the block's top-left cell floats
+};
+
+// What one event asks the editor to do. Every kind names one operation; what depends on the mode is
+// decided when the action is made, not when it is performed. The core performs every kind but `Window`.
+enum class ActionKind : std::uint8_t {
+    None,
+    Window,  // window: the window's own action
+    // text entry
+    CancelTextEntry,
+    EraseTextCharacter,
+    AppendText,  // text
+    // document
+    Save,
+    Undo,
+    Redo,
     ToggleGateLink,
     StartPairing,
     StartThemeName,
     // view and selections
     SelectMode,  // mode
     CycleMode,
-    FitView,
     ToggleVisual,
     ToggleAttributes,
     StepBrush,      // step
     StepOpacity,    // step: minus/plus in Terrain
     StepProperty,   // step: minus/plus in Objects
-    StepRule,       // step: minus/plus in Rules
     StepGgSetting,  // step: minus/plus in GG
     CancelPairing,
     SelectAttribute,    // index
@@ -63,11 +72,22 @@ enum class ActionKind : std::uint8_t {
     PressPropertyRow,   // index: a property slot
     ObjectCanvasPress,  // x, y
     SelectPlacementAt,  // x, y
+    // regions
+    ToggleSelectTool,
+    RegionPress,    // x, y
+    RegionPointer,  // x, y
+    DropFloatingBlock,
+    ClearSelection,
+    EraseSelection,
+    TurnRegion,  // index: a RegionTurn
+    FillSelection,
+    ToggleKeyReference,
 };
 
 // An action and its arguments; the comment beside each kind names the fields it uses.
 struct EditorAction {
     ActionKind kind = ActionKind::None;
+    WindowActionKind window = WindowActionKind::CommitTextEntry;
     int step = 0;
     EditorMode mode = EditorMode::Terrain;
     std::size_t index = 0;
@@ -85,5 +105,6 @@ EditorAction indexAction(ActionKind kind, std::size_t index);
 EditorAction pointAction(ActionKind kind, float x, float y, float amount = 0.0f);
 EditorAction modeAction(EditorMode mode);
 EditorAction textAction(std::string text);
+EditorAction windowAction(WindowActionKind kind, int step = 0);
 
 }  // namespace zam

@@ -14,7 +14,7 @@ EditorAction stepInMode(const EditorCore& core, int d) {
     switch (core.session.editorMode) {
         case EditorMode::Terrain: return stepAction(ActionKind::StepOpacity, d);
         case EditorMode::Objects: return stepAction(ActionKind::StepProperty, d);
-        case EditorMode::Rules: return stepAction(ActionKind::StepRule, d);
+        case EditorMode::Rules: return windowAction(WindowActionKind::StepRule, d);
         case EditorMode::GG: return stepAction(ActionKind::StepGgSetting, d);
     }
     return {};
@@ -23,14 +23,53 @@ EditorAction stepInMode(const EditorCore& core, int d) {
 EditorAction decideTextEntry(const InputEvent& event) {
     switch (event.kind) {
         case InputKind::Quit:
-        case InputKind::CloseRequested: return plainAction(ActionKind::CancelTextEntryThenClose);
+        case InputKind::CloseRequested: return windowAction(WindowActionKind::CancelTextEntryThenClose);
         case InputKind::KeyDown:
             if (event.key == Key::Return || event.key == Key::KeypadEnter)
-                return plainAction(ActionKind::CommitTextEntry);
+                return windowAction(WindowActionKind::CommitTextEntry);
             if (event.key == Key::Escape) return plainAction(ActionKind::CancelTextEntry);
             if (event.key == Key::Backspace) return plainAction(ActionKind::EraseTextCharacter);
             return {};
         case InputKind::TextInput: return textAction(event.text);
+        default: return {};
+    }
+}
+
+// Escape closes what is open, one thing a press: the key reference, a floating block, the selection,
+// a waiting pairing; only then does it ask to close.
+EditorAction decideEscape(const EditorSession& session) {
+    if (session.showKeyReference) return plainAction(ActionKind::ToggleKeyReference);
+    if (session.region.floating) return plainAction(ActionKind::DropFloatingBlock);
+    if (session.region.selection) return plainAction(ActionKind::ClearSelection);
+    if (session.objects.pairingSource) return plainAction(ActionKind::CancelPairing);
+    return windowAction(WindowActionKind::RequestClose);
+}
+
+// The region keys of Terrain mode; they come first, as Ctrl+V would otherwise toggle the visual layer.
+EditorAction decideRegionKey(const EditorSession& session, const InputEvent& event) {
+    const RegionState& region = session.region;
+    const bool ctrl = event.modifiers.ctrl;
+    const bool shaped = region.floating || region.selection;
+    switch (event.key) {
+        case Key::R: return plainAction(ActionKind::ToggleSelectTool);
+        case Key::C: return ctrl ? windowAction(WindowActionKind::CopyRegion) : EditorAction{};
+        case Key::V:
+            if (!ctrl) return {};
+            {
+                EditorAction paste = windowAction(WindowActionKind::PasteRegion);
+                paste.x = event.x;
+                paste.y = event.y;
+                return paste;
+            }
+        case Key::X:
+            if (ctrl) return windowAction(WindowActionKind::CutRegion);
+            return shaped ? indexAction(ActionKind::TurnRegion, 0) : EditorAction{};
+        case Key::Y: return !ctrl && shaped ? indexAction(ActionKind::TurnRegion, 1) : EditorAction{};
+        case Key::Z: return !ctrl && shaped ? indexAction(ActionKind::TurnRegion, 2) : EditorAction{};
+        case Key::Delete:
+        case Key::Backspace: return region.selection ? plainAction(ActionKind::EraseSelection) : EditorAction{};
+        case Key::G:
+            return event.modifiers.shift && region.selection ? plainAction(ActionKind::FillSelection) : EditorAction{};
         default: return {};
     }
 }
@@ -40,11 +79,15 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     const EditorSession& session = core.session;
     const Key key = event.key;
     const bool ctrl = event.modifiers.ctrl;
+    if (session.editorMode == EditorMode::Terrain) {
+        EditorAction region = decideRegionKey(session, event);
+        if (region.kind != ActionKind::None) return region;
+    }
     switch (key) {
-        case Key::Escape:
-            return plainAction(session.objects.pairingSource ? ActionKind::CancelPairing : ActionKind::RequestClose);
+        case Key::Escape: return decideEscape(session);
+        case Key::F1: return plainAction(ActionKind::ToggleKeyReference);
         case Key::Tab: return plainAction(ActionKind::CycleMode);
-        case Key::F: return plainAction(ActionKind::FitView);
+        case Key::F: return windowAction(WindowActionKind::FitView);
         case Key::V: return plainAction(ActionKind::ToggleVisual);
         case Key::A: return plainAction(ActionKind::ToggleAttributes);
         case Key::LeftBracket: return stepAction(ActionKind::StepBrush, -1);
@@ -56,7 +99,7 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
     if (ctrl) {
         switch (key) {
             case Key::S: return plainAction(ActionKind::Save);
-            case Key::E: return plainAction(ActionKind::Export);
+            case Key::E: return windowAction(WindowActionKind::Export);
             case Key::Z: return plainAction(ActionKind::Undo);
             case Key::Y: return plainAction(ActionKind::Redo);
             case Key::N:
@@ -65,7 +108,7 @@ EditorAction decideKey(const EditorCore& core, const InputEvent& event) {
             default: break;
         }
     }
-    if (key == Key::P) return isGgLevel(core) ? plainAction(ActionKind::Preview) : EditorAction{};
+    if (key == Key::P) return isGgLevel(core) ? windowAction(WindowActionKind::Preview) : EditorAction{};
     if (key == Key::Return) {
         const auto kind = selectedSettingKind(core);
         const bool text = kind == SettingKind::Text || kind == SettingKind::SignLine;
@@ -106,8 +149,8 @@ EditorAction decideToolbar(const EditorCore& core, float x, float y) {
         case ToolbarButton::Undo: return plainAction(ActionKind::Undo);
         case ToolbarButton::Redo: return plainAction(ActionKind::Redo);
         case ToolbarButton::Save: return plainAction(ActionKind::Save);
-        case ToolbarButton::Export: return plainAction(ActionKind::Export);
-        case ToolbarButton::Fit: return plainAction(ActionKind::FitView);
+        case ToolbarButton::Export: return windowAction(WindowActionKind::Export);
+        case ToolbarButton::Fit: return windowAction(WindowActionKind::FitView);
         case ToolbarButton::Visual: return plainAction(ActionKind::ToggleVisual);
         case ToolbarButton::Attributes: return plainAction(ActionKind::ToggleAttributes);
         case ToolbarButton::StepMinus: return stepInMode(core, -1);
@@ -116,10 +159,10 @@ EditorAction decideToolbar(const EditorCore& core, float x, float y) {
         case ToolbarButton::BrushPlus: return stepAction(ActionKind::StepBrush, 1);
         case ToolbarButton::Context:
             switch (contextAction(core)) {
-                case ContextAction::Preview: return plainAction(ActionKind::Preview);
+                case ContextAction::Preview: return windowAction(WindowActionKind::Preview);
                 case ContextAction::Link: return plainAction(ActionKind::ToggleGateLink);
                 case ContextAction::Pair: return plainAction(ActionKind::StartPairing);
-                case ContextAction::Check: return plainAction(ActionKind::Check);
+                case ContextAction::Check: return windowAction(WindowActionKind::Check);
             }
     }
     return {};
@@ -150,13 +193,21 @@ EditorAction decideButtonDown(const EditorCore& core, const InputEvent& event, f
         case MouseButton::Left:
             if (event.y < toolbarHeight) return decideToolbar(core, event.x, event.y);
             if (event.x < sidebarWidth) return decideSidebarPress(core, event.x, event.y);
-            if (mode == EditorMode::Terrain) return pointAction(ActionKind::BeginPaint, event.x, event.y);
+            if (mode == EditorMode::Terrain) {
+                const RegionState& region = core.session.region;
+                const bool regional = region.floating || region.selectTool;
+                return pointAction(regional ? ActionKind::RegionPress : ActionKind::BeginPaint, event.x, event.y);
+            }
             if (mode == EditorMode::Objects) return pointAction(ActionKind::ObjectCanvasPress, event.x, event.y);
             return {};
         case MouseButton::Middle: return plainAction(ActionKind::StartPanning);
         case MouseButton::Right:
             // The canvas mapping holds wherever the pointer is, so cells under the panels can be picked.
-            if (mode == EditorMode::Terrain) return pointAction(ActionKind::PickAttribute, event.x, event.y);
+            if (mode == EditorMode::Terrain) {
+                const auto& floating = core.session.region.floating;
+                if (floating && !floating->moving) return plainAction(ActionKind::DropFloatingBlock);
+                return pointAction(ActionKind::PickAttribute, event.x, event.y);
+            }
             if (mode == EditorMode::Objects) return pointAction(ActionKind::SelectPlacementAt, event.x, event.y);
             return {};
         default: return {};
@@ -167,6 +218,9 @@ EditorAction decideMotion(const EditorCore& core, const InputEvent& event) {
     const EditorSession& session = core.session;
     const GestureState& gestures = session.gestures;
     if (gestures.panning) return pointAction(ActionKind::Pan, event.dx, event.dy);
+    const RegionState& region = session.region;
+    if (session.editorMode == EditorMode::Terrain && (region.selecting || region.floating))
+        return pointAction(ActionKind::RegionPointer, event.x, event.y);
     if (gestures.painting && session.editorMode == EditorMode::Terrain)
         return pointAction(ActionKind::Paint, event.x, event.y);
     if (gestures.dragging && session.editorMode == EditorMode::Objects && session.objects.selectedPlacement)
@@ -186,7 +240,7 @@ EditorAction decideAction(const EditorCore& core, const InputEvent& event, float
     if (core.session.textEntry.kind != TextEntryKind::None) return decideTextEntry(event);
     switch (event.kind) {
         case InputKind::Quit:
-        case InputKind::CloseRequested: return plainAction(ActionKind::RequestClose);
+        case InputKind::CloseRequested: return windowAction(WindowActionKind::RequestClose);
         case InputKind::KeyDown: return decideKey(core, event);
         case InputKind::MouseMotion: return decideMotion(core, event);
         case InputKind::MouseButtonDown: return decideButtonDown(core, event, outputHeight);

@@ -70,6 +70,7 @@ enum class Key : std::uint8_t {
     RightBracket,
     Up,
     Down,
+    F1,
 };
 
 // The modifier keys held down with a key; the left and right ones count alike.

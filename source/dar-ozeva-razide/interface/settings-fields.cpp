@@ -3,139 +3,67 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <type_traits>
 
 #include "interface/text-entry-target.hpp"
+#include "level-settings.hpp"
 #include "path-text.hpp"
 
 namespace zam {
 
 namespace {
 
-// A numeric or yes/no field of the config, read and written as a wide number so one step rule serves
-// the 8-bit rules and the 32-bit seed alike.
-struct FieldAccess {
-    std::uint64_t (*read)(const LevelConfig&) = nullptr;
-    void (*write)(LevelConfig&, std::uint64_t) = nullptr;
-};
-
-template <auto select>
-constexpr FieldAccess access() {
-    return {[](const LevelConfig& config) -> std::uint64_t { return select(config); },
-            [](LevelConfig& config, std::uint64_t value) {
-                auto& field = select(config);
-                field = static_cast<std::remove_cvref_t<decltype(field)>>(value);
-            }};
-}
-
-// One row's data: its label, how it steps, its limit, where its value lives, and what an empty text
-// shows.
+// One row's data: its label, how it steps, its limit, the level setting it shows, the text entry it
+// opens and what an empty text shows.
 struct FieldDescriptor {
     std::string_view label;
-    SettingKind kind;
+    SettingKind kind = SettingKind::Number;
     std::uint32_t maximum = 0;
-    FieldAccess field{};
+    const LevelSetting* setting = nullptr;  // Number, Toggle and ParallaxSwitch
     TextEntryKind entry = TextEntryKind::None;
     std::string_view emptyText{};
 };
 
-constexpr std::uint32_t percentMaximum = 100;
-constexpr std::uint32_t byteMaximum = 255;
-constexpr std::uint32_t seedMaximum = 0xFFFFFFFFu;
+// A level setting as a row: numbers step within their range, yes/no settings flip, and the parallax
+// rule turns on only while a picture is kept.
+constexpr FieldDescriptor settingField(const LevelSetting& setting) {
+    if (setting.key == "parallax") return {setting.editorLabel, SettingKind::ParallaxSwitch, 0, &setting};
+    if (setting.coding == SettingCoding::Flag) return {setting.editorLabel, SettingKind::Toggle, 0, &setting};
+    return {setting.editorLabel, SettingKind::Number, setting.maximum, &setting};
+}
 
-constexpr std::array<FieldDescriptor, ruleRowCount> ruleFields{
-    {{"Maker", SettingKind::Text, 0, {}, TextEntryKind::Maker, ""},
-     {"Email", SettingKind::Text, 0, {}, TextEntryKind::Email, "(none)"},
-     {"Parallax image", SettingKind::ParallaxImage, 0, {}, TextEntryKind::None, "(none)"},
-     {"Parallax enabled", SettingKind::ParallaxSwitch, 0, access < [](auto& c) -> auto& {return c.rules.parallax;
-}  // namespace
-> ()
-}  // namespace zam
-, {"Civilians", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.rules.civilians;
+// The rows of `leading`, then a row for each level setting of `group` in the table's order, then
+// the rows of `trailing`.
+template <std::size_t count>
+constexpr std::array<FieldDescriptor, count> fieldsAround(std::span<const FieldDescriptor> leading, SettingGroup group,
+                                                          std::span<const FieldDescriptor> trailing) {
+    std::array<FieldDescriptor, count> fields{};
+    std::size_t next = 0;
+    for (const FieldDescriptor& field : leading) fields.at(next++) = field;
+    for (const LevelSetting& setting : levelSettings)
+        if (setting.field.group == group) fields.at(next++) = settingField(setting);
+    for (const FieldDescriptor& field : trailing) fields.at(next++) = field;
+    return fields;
 }
-> ()
-}
-, {"Bombing", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.rules.bombing;
-}
-> ()
-}
-, {"Water red", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.waterRgb[0];
-}
-> ()
-}
-, {"Water green", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.waterRgb[1];
-}
-> ()
-}
-, {"Water blue", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.waterRgb[2];
-}
-> ()
-}
-, {"Disable running water", SettingKind::Toggle, 0, access < [](auto& c) -> auto& {return c.rules.disableRunningWater;
-}
-> ()
-}
-, {"Gravity x0.1", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.gravityTenths;
-}
-> ()
-}
-, {"Resistance x0.1", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.resistanceTenths;
-}
-> ()
-}
-, {"Collision damage x0.1", SettingKind::Number, byteMaximum,
-   access < [](auto& c) -> auto& {return c.rules.collisionDamageTenths;
-}
-> ()
-}
-, {"Bouncing x0.1", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.bouncingTenths;
-}
-> ()
-}
-, {"Ambient", SettingKind::Number, byteMaximum, access < [](auto& c) -> auto& {return c.rules.ambient;
-}
-> ()
-}
-, {"Parallax aftertouch", SettingKind::Number, byteMaximum,
-   access < [](auto& c) -> auto& {return c.rules.parallaxAftertouch;
-}
-> ()
-}
-,
-}
-}
-;
 
-constexpr std::array<FieldDescriptor, ggFixedRowCount> ggFields{
-    {{"Theme", SettingKind::ThemeCycle},
-     {"Generator shape", SettingKind::Toggle, 0, access < [](auto& c) -> auto& {return c.gg.shape;
-}
-> ()
-}
-, {"Repair density", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.gg.repairDensity;
-}
-> ()
-}
-, {"Stuff density", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.gg.stuffDensity;
-}
-> ()
-}
-, {"Sign density", SettingKind::Number, percentMaximum, access < [](auto& c) -> auto& {return c.gg.signDensity;
-}
-> ()
-}
-, {"Random seed", SettingKind::Number, seedMaximum, access < [](auto& c) -> auto& {return c.gg.randomSeed;
-}
-> ()
-}
-, {"Sign records", SettingKind::SignRecords, static_cast<std::uint32_t>(maxSignTexts)},
-}
-}
-;
+constexpr std::array<FieldDescriptor, 3> ruleTexts{{
+    {"Maker", SettingKind::Text, 0, nullptr, TextEntryKind::Maker, ""},
+    {"Email", SettingKind::Text, 0, nullptr, TextEntryKind::Email, "(none)"},
+    {"Parallax image", SettingKind::ParallaxImage, 0, nullptr, TextEntryKind::None, "(none)"},
+}};
+static_assert(ruleTexts.size() + settingCount(SettingGroup::Rules) == ruleRowCount);
+constexpr std::array<FieldDescriptor, ruleRowCount> ruleFields =
+    fieldsAround<ruleRowCount>(ruleTexts, SettingGroup::Rules, {});
+
+constexpr std::array<FieldDescriptor, 1> ggTheme{{{"Theme", SettingKind::ThemeCycle}}};
+constexpr std::array<FieldDescriptor, 1> ggSignRecords{
+    {{"Sign records", SettingKind::SignRecords, static_cast<std::uint32_t>(maxSignTexts)}}};
+static_assert(ggTheme.size() + settingCount(SettingGroup::Gg) + ggSignRecords.size() == ggFixedRowCount);
+constexpr std::array<FieldDescriptor, ggFixedRowCount> ggFields =
+    fieldsAround<ggFixedRowCount>(ggTheme, SettingGroup::Gg, ggSignRecords);
 
 constexpr std::array<FieldDescriptor, 2> signLineFields{{
-    {" line 1", SettingKind::SignLine, 0, {}, TextEntryKind::SignFirstLine, "(empty)"},
-    {" line 2", SettingKind::SignLine, 0, {}, TextEntryKind::SignSecondLine, "(empty)"},
+    {" line 1", SettingKind::SignLine, 0, nullptr, TextEntryKind::SignFirstLine, "(empty)"},
+    {" line 2", SettingKind::SignLine, 0, nullptr, TextEntryKind::SignSecondLine, "(empty)"},
 }};
 
 std::string_view yesNo(bool value) { return value ? "Yes" : "No"; }
@@ -149,9 +77,9 @@ std::string valueText(const FieldDescriptor& row, const LevelConfig& config, con
             if (!text || text->empty()) return std::string(row.emptyText);
             return *text;
         }
-        case SettingKind::Number: return std::to_string(row.field.read(config));
+        case SettingKind::Number: return std::to_string(row.setting->field.read(config));
         case SettingKind::Toggle:
-        case SettingKind::ParallaxSwitch: return std::string(yesNo(row.field.read(config) != 0));
+        case SettingKind::ParallaxSwitch: return std::string(yesNo(row.setting->field.read(config) != 0));
         case SettingKind::ParallaxImage:
             return parallaxPath.empty() ? std::string(row.emptyText) : pathText(parallaxPath.filename());
         case SettingKind::ThemeCycle: return config.gg.theme;
@@ -184,16 +112,17 @@ SettingStep textEntryStep(TextEntryKind entry, std::size_t signIndex) {
     return step;
 }
 
-// Numbers and toggles share their steps across both lists.
-SettingStep fieldStep(const FieldDescriptor& row, int d, const LevelConfig& config) {
+// Numbers and yes/no settings share their steps across both lists.
+SettingStep settingStep(const LevelSetting& setting, int d, const LevelConfig& config) {
+    const SettingField& field = setting.field;
     LevelConfig next = config;
-    if (row.kind == SettingKind::Toggle) {
-        row.field.write(next, row.field.read(config) == 0 ? 1 : 0);
+    if (setting.coding == SettingCoding::Flag) {
+        field.write(next, field.read(config) == 0 ? 1 : 0);
         return changed(std::move(next));
     }
-    const std::optional<std::uint64_t> value = steppedNumber(row.field.read(config), d, row.maximum);
+    const std::optional<std::uint64_t> value = steppedNumber(field.read(config), d, setting.maximum);
     if (!value) return {};
-    row.field.write(next, *value);
+    field.write(next, static_cast<std::uint32_t>(*value));
     return changed(std::move(next));
 }
 
@@ -280,8 +209,8 @@ SettingStep planRuleStep(int row, int d, const LevelConfig& config, const std::f
             return {SettingEffect::ClearParallax, config};
         case SettingKind::ParallaxSwitch:
             if (!config.rules.parallax && !pictureKept) return {};
-            return fieldStep({field.label, SettingKind::Toggle, 0, field.field}, d, config);
-        default: return fieldStep(field, d, config);
+            return settingStep(*field.setting, d, config);
+        default: return settingStep(*field.setting, d, config);
     }
 }
 
@@ -295,7 +224,7 @@ SettingStep planGgStep(std::size_t row, int d, const LevelConfig& config, std::s
     switch (field.kind) {
         case SettingKind::ThemeCycle: return themeStep(d, config, themes);
         case SettingKind::SignRecords: return signRecordStep(d, config);
-        default: return fieldStep(field, d, config);
+        default: return settingStep(*field.setting, d, config);
     }
 }
 

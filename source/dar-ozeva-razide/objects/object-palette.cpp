@@ -39,6 +39,8 @@ std::string_view objectToolName(std::size_t row) {
     return row < paletteRows.size() ? paletteRows[row].name : std::string_view{};
 }
 
+PlacementKind objectToolKind(std::size_t row) { return paletteRows.at(row).kind; }
+
 Placement placementFromPalette(std::size_t tool, MapCell cell, const std::vector<Placement>& placements) {
     const PaletteRow& row = paletteRows.at(tool);
     Placement placement;

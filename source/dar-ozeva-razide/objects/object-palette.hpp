@@ -14,6 +14,8 @@ inline constexpr std::size_t objectToolCount = 9;
 
 // Name of an object palette row ("Turret" ... "Teleport"); empty beyond the last row.
 std::string_view objectToolName(std::size_t row);
+// What a palette row adds: its placement kind (Object for the generic objects).
+PlacementKind objectToolKind(std::size_t row);
 
 // Texts of the Objects sidebar around the palette and the property rows.
 inline constexpr std::string_view objectsAddHint = "CLICK: ADD / SELECT";

@@ -1,5 +1,6 @@
 #include "recovery/recovery-copy.hpp"
 
+#include <zlib.h>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "attribute-palette.hpp"
 #include "file-bytes.hpp"
 #include "path-text.hpp"
 #include "project-file.hpp"
@@ -19,12 +21,31 @@ namespace {
 using Json = nlohmann::json;
 
 // The version is in the first line: a copy of another version is refused before anything else is read.
-constexpr std::string_view recoveryMagic = "DAR Ozeva Razide recovery copy 1\n";
+constexpr std::string_view recoveryMagic = "DAR Ozeva Razide recovery copy 2\n";
 constexpr std::string_view recoveryEnd = "end\n";
 constexpr std::size_t lengthBytes = 8;
+// The copy ends with zlib's CRC-32 of every byte before it: a bad sector or a half-synced disk that
+// spares the frame but changes cells or placements is found before anything is believed.
+constexpr std::size_t checksumBytes = 4;
+// The bytes go to the file in pieces this big, each summed just before it is written, so the write
+// finds it still in the cache and the cells are read from memory once, not twice.
+constexpr std::size_t checksumPieceBytes = std::size_t{256} << 10;
 
-void appendLength(Bytes& out, std::uint64_t value) {
-    for (std::size_t i = 0; i < lengthBytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+void appendNumber(Bytes& out, std::uint64_t value, std::size_t byteCount) {
+    for (std::size_t i = 0; i < byteCount; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void appendLength(Bytes& out, std::uint64_t value) { appendNumber(out, value, lengthBytes); }
+
+std::uint64_t numberAt(std::string_view bytes, std::size_t byteCount) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < byteCount; ++i) value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return value;
+}
+
+std::uint32_t extendChecksum(std::uint32_t checksum, std::string_view bytes) {
+    return static_cast<std::uint32_t>(
+        crc32_z(checksum, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<z_size_t>(bytes.size())));
 }
 
 // FNV-1a: stable across runs, platforms and compilers, unlike std::hash.
@@ -76,13 +97,7 @@ struct CopyReader {
         return piece;
     }
 
-    std::uint64_t length() {
-        const std::string_view piece = take(lengthBytes);
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < lengthBytes; ++i)
-            value |= std::uint64_t{static_cast<unsigned char>(piece[i])} << (8 * i);
-        return value;
-    }
+    std::uint64_t length() { return numberAt(take(lengthBytes), lengthBytes); }
 
     template <typename Number>
     Number number(const Json& value) const {
@@ -113,6 +128,15 @@ std::vector<Placement> readPlacements(const CopyReader& reader, const Json& list
         placements.push_back(placement);
     }
     return placements;
+}
+
+// What the editor never holds, whatever the checksum says: a copy written by a faulty build is no
+// better than a damaged one, and such cells or placements could be shown but never saved. Two
+// placements on one cell pass: a drag leaves them so, and a save keeps the later one.
+void checkDocument(const CopyReader& reader, const RecoveryCopy& copy) {
+    reader.check(cellsInPalette(copy.cells));
+    for (const Placement& placement : copy.placements)
+        reader.check(isOnMap(placement, copy.width, copy.height) && hasKnownKind(placement));
 }
 
 }  // namespace
@@ -160,16 +184,31 @@ void writeRecoveryCopy(const RecoveryCopy& copy, const std::filesystem::path& fi
 
     const std::array<std::string_view, 5> pieces{head, parallax, cellsLength, copy.cells, recoveryEnd};
     std::size_t next = 0;
+    std::string_view rest;
+    std::uint32_t checksum = 0;
+    Bytes checksumText;
     writeFileBytes(file, [&]() {
         // An empty piece would end the file.
-        while (next < pieces.size() && pieces[next].empty()) ++next;
-        return next < pieces.size() ? pieces[next++] : std::string_view();
+        while (rest.empty() && next < pieces.size()) rest = pieces[next++];
+        if (rest.empty()) {
+            if (!checksumText.empty()) return std::string_view();
+            appendNumber(checksumText, checksum, checksumBytes);
+            return std::string_view(checksumText);
+        }
+        const std::string_view piece = rest.substr(0, checksumPieceBytes);
+        rest.remove_prefix(piece.size());
+        checksum = extendChecksum(checksum, piece);
+        return piece;
     });
 }
 
 RecoveryCopy readRecoveryCopy(const std::filesystem::path& file) {
     const Bytes bytes = readFileBytes(file);
     CopyReader reader{file, bytes};
+    reader.check(bytes.size() >= checksumBytes);
+    const std::string_view summed = std::string_view(bytes).substr(0, bytes.size() - checksumBytes);
+    reader.check(extendChecksum(0, summed) == numberAt(std::string_view(bytes).substr(summed.size()), checksumBytes));
+    reader.bytes = summed;
     reader.check(reader.take(recoveryMagic.size()) == recoveryMagic);
     const Json record = Json::parse(reader.take(reader.length()), nullptr, false);
     reader.check(record.is_object());
@@ -190,7 +229,8 @@ RecoveryCopy readRecoveryCopy(const std::filesystem::path& file) {
     const std::uint64_t cellCount = reader.length();
     reader.check(cellCount == std::uint64_t{copy.width} * copy.height);
     copy.cells.assign(reader.take(cellCount));
-    reader.check(reader.take(recoveryEnd.size()) == recoveryEnd && reader.position == bytes.size());
+    reader.check(reader.take(recoveryEnd.size()) == recoveryEnd && reader.position == reader.bytes.size());
+    checkDocument(reader, copy);
     return copy;
 }
 

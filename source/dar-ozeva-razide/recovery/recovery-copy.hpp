@@ -37,7 +37,9 @@ void takeRecoverySnapshot(RecoveryCopy& copy, const EditorDocument& document);
 void writeRecoveryCopy(const RecoveryCopy& copy, const std::filesystem::path& file);
 
 // Reads a copy whole; fails with one line naming the file when it is not a complete copy of this
-// version.
+// version, its checksum does not match its bytes, or it holds what no document does: a cell outside
+// the palette, a placement off the map or of an unknown kind, more than 1024 placements. The settings
+// inside fail as the project file's text would.
 RecoveryCopy readRecoveryCopy(const std::filesystem::path& file);
 
 // "YYYY-MM-DD HH:MM" in the local time zone.

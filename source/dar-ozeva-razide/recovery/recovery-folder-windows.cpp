@@ -13,4 +13,6 @@ std::optional<std::filesystem::path> recoveryFolder() {
     return local / "dar-ozeva-razide" / "recovery";
 }
 
+std::filesystem::path recoveryLockFolder(const std::filesystem::path& copies) { return copies; }
+
 }  // namespace zam

@@ -28,4 +28,9 @@ std::optional<std::filesystem::path> recoveryFolder() {
     return *state / "dar-ozeva-razide" / "recovery";
 }
 
+std::filesystem::path recoveryLockFolder(const std::filesystem::path& copies) {
+    const std::optional<std::filesystem::path> runtime = absoluteVariable("XDG_RUNTIME_DIR");
+    return runtime ? *runtime / "dar-ozeva-razide" : copies;
+}
+
 }  // namespace zam

@@ -8,6 +8,7 @@
 #include "editing/document-edit.hpp"
 #include "interface/editor-title.hpp"
 #include "path-text.hpp"
+#include "recovery/recovery-upkeep.hpp"
 
 namespace zam {
 
@@ -74,6 +75,19 @@ bool takeWriteFailure(RecoveryWriter& writer) {
     return std::exchange(writer.writeFailed, false);
 }
 
+// Whether the copy is still this editor's to write and remove. A keeper that could take no lock at its
+// start tries its copies all the same, and so does one whose lock cannot be taken again.
+bool holdsCopy(RecoveryKeeper& keeper) {
+    if (keeper.lock.handle == -1) return true;
+    std::error_code ignored;
+    std::filesystem::create_directories(keeper.lock.path.parent_path(), ignored);
+    try {
+        return keepLockFile(keeper.lock);
+    } catch (const std::runtime_error&) {
+        return true;
+    }
+}
+
 RecoveryClock::time_point snapshotDue(const RecoveryKeeper& keeper) {
     return std::min(keeper.lastChange + recoveryQuietTime, *keeper.firstUnkept + recoveryLongestDelay);
 }
@@ -89,18 +103,20 @@ RecoveryWriter::~RecoveryWriter() {
     if (thread.joinable()) thread.join();
 }
 
-std::unique_ptr<RecoveryKeeper> startRecoveryKeeper(const std::filesystem::path& folder,
-                                                    const EditorDocument& document) {
+std::unique_ptr<RecoveryKeeper> startRecoveryKeeper(const std::filesystem::path& folder, const EditorDocument& document,
+                                                    const std::optional<std::filesystem::path>& lockFolder) {
     const std::filesystem::path& projectPath = document.project.projectPath;
+    const std::filesystem::path& locks = lockFolder ? *lockFolder : folder;
     auto keeper = std::make_unique<RecoveryKeeper>();
     std::error_code folderFailure;
     std::filesystem::create_directories(folder, folderFailure);
+    std::filesystem::create_directories(locks, folderFailure);
     try {
-        std::optional<ProcessLock> lock = tryLockFile(recoveryLockPath(folder, projectPath));
+        std::optional<ProcessLock> lock = tryLockFile(recoveryLockPath(locks, projectPath));
         if (!lock) return nullptr;
         keeper->lock = std::move(*lock);
     } catch (const std::runtime_error&) {
-        // A state folder that cannot hold the lock cannot hold a copy either: each write then says so.
+        // A folder that cannot hold the lock: copies are tried all the same, and each failed write says so.
     }
     keeper->copyFile = recoveryCopyPath(folder, projectPath);
     keeper->seenRevision = document.revision;
@@ -123,10 +139,12 @@ std::optional<RecoveryCopy> findRecoveryCopy(const RecoveryKeeper& keeper, const
 std::filesystem::path setAsideUnreadableCopy(const RecoveryKeeper& keeper) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::filesystem::path aside =
-        keeper.copyFile.parent_path() /
-        (pathText(keeper.copyFile.stem()) + ".unreadable-" +
-         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + ".recovery");
+        setAsidePath(keeper.copyFile, std::chrono::duration_cast<std::chrono::seconds>(now).count());
     std::filesystem::rename(keeper.copyFile, aside);
+    // Its age is counted from now, not from when its bytes were written: it stays for the time it
+    // is kept, however old it was when found.
+    std::error_code ignored;
+    std::filesystem::last_write_time(aside, std::filesystem::file_time_type::clock::now(), ignored);
     return aside;
 }
 
@@ -160,8 +178,10 @@ void waitForRecoveryWriter(RecoveryKeeper& keeper) { waitForWriter(*keeper.write
 
 void discardRecoveryCopy(RecoveryKeeper& keeper) {
     waitForWriter(*keeper.writer);
-    std::error_code ignored;
-    std::filesystem::remove(keeper.copyFile, ignored);
+    if (holdsCopy(keeper)) {
+        std::error_code ignored;
+        std::filesystem::remove(keeper.copyFile, ignored);
+    }
     keeper.copyMayExist = false;
 }
 
@@ -178,7 +198,7 @@ void keepRecoveryCopy(RecoveryKeeper& keeper, EditorCore& core, RecoveryClock::t
         keeper.firstUnkept.reset();
         if (!document.modified) keeper.keptRevision = document.revision;
         if (!document.modified && keeper.copyMayExist && writerIdle(writer)) {
-            handOver(writer, RecoveryJob::Remove);
+            if (holdsCopy(keeper)) handOver(writer, RecoveryJob::Remove);
             keeper.copyMayExist = false;
         }
         return;
@@ -191,6 +211,13 @@ void keepRecoveryCopy(RecoveryKeeper& keeper, EditorCore& core, RecoveryClock::t
         return;
     }
     if (now < snapshotDue(keeper)) return;
+    if (!holdsCopy(keeper)) {
+        // Another editor on this project took the lock after its file was removed under this one.
+        refreshTitle(core, "recovery copy not written");
+        keeper.keptRevision = document.revision;
+        keeper.firstUnkept.reset();
+        return;
+    }
     takeRecoverySnapshot(writer.snapshot, document);
     handOver(writer, RecoveryJob::Write);
     keeper.keptRevision = document.revision;

@@ -49,7 +49,7 @@ struct RecoveryWriter {
 // Keeps the recovery copy of one open project for as long as the editor runs on it.
 struct RecoveryKeeper {
     std::filesystem::path copyFile;
-    ProcessLock lock;  // none where the state folder cannot hold one: copies are still tried
+    ProcessLock lock;  // none where its folder cannot hold one: copies are still tried
     std::unique_ptr<RecoveryWriter> writer;
     std::uint64_t seenRevision = 0;
     std::uint64_t keptRevision = 0;                        // the revision the last copy handed to the writer shows
@@ -58,18 +58,20 @@ struct RecoveryKeeper {
     bool copyMayExist = false;  // this editor wrote or recovered a copy that no rule removed yet
 };
 
-// Takes the project's lock in `folder` and starts the writer; none when another editor running on the
-// same project holds the lock, so that one alone keeps and offers the copy.
-std::unique_ptr<RecoveryKeeper> startRecoveryKeeper(const std::filesystem::path& folder,
-                                                    const EditorDocument& document);
+// Takes the project's lock in `lockFolder` (beside the copies in `folder` when not given) and starts
+// the writer; none when another editor running on the same project holds the lock, so that one alone
+// keeps and offers the copy. The lock goes, file and all, with the keeper.
+std::unique_ptr<RecoveryKeeper> startRecoveryKeeper(const std::filesystem::path& folder, const EditorDocument& document,
+                                                    const std::optional<std::filesystem::path>& lockFolder = {});
 
 // The copy left for this project, when there is one; raises readRecoveryCopy's failure for a copy that
 // cannot be read, which stays where it is.
 std::optional<RecoveryCopy> findRecoveryCopy(const RecoveryKeeper& keeper, const EditorDocument& document);
 
 // Moves a copy that cannot be read out of the way, to `<key>.unreadable-<seconds>.recovery` beside
-// it, so it is kept untouched while this editor keeps copies of its own; returns where it now is.
-// Fails with the file system's error when it cannot be moved.
+// it, so it is kept untouched while this editor keeps copies of its own; returns where it now is. Its
+// modification time becomes the present, from which its age is counted until it is retired. Fails
+// with the file system's error when it cannot be moved.
 std::filesystem::path setAsideUnreadableCopy(const RecoveryKeeper& keeper);
 
 // Recover: the document becomes the copy's in one edit, so one undo leads back to the state on disk;
@@ -83,7 +85,9 @@ void discardRecoveryCopy(RecoveryKeeper& keeper);
 // Called by the main loop after every batch of events: hands a snapshot of a modified document to
 // the writer when due, removes the copy once the document equals its saved state again (a save,
 // undo or redo back to it), and shows "recovery copy not written" in the title after a failed write;
-// the next edit tries again.
+// the next edit tries again. The copy is written or removed only while this editor holds the
+// project's lock: a lock file removed under it is taken again, and one that another editor took
+// meanwhile leaves that editor the copy, the title saying "recovery copy not written".
 void keepRecoveryCopy(RecoveryKeeper& keeper, EditorCore& core, RecoveryClock::time_point now);
 
 // How long the main loop may sleep without events before keepRecoveryCopy has something to do; none

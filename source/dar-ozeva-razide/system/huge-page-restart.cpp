@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "program-directory.hpp"
 #include "system/huge-page-hint.hpp"
 
 namespace zam {
@@ -25,9 +26,8 @@ void restartWithHugePageHint(char* argv[]) {
     const std::optional<std::string> tunables = tunablesWithHugePageHint(current, setting);
     if (!tunables) return;
     // The program's own file by its real name, which also keeps the process's name.
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
+    const std::filesystem::path program = programFile();
+    if (program.empty()) return;
     if (::setenv(variable, tunables->c_str(), 1) != 0) return;
     ::execv(program.c_str(), argv);
     // Still here: the restart failed and the program goes on with the environment it was given.

@@ -34,7 +34,7 @@ if command -v zenity >/dev/null; then
   [ "$EDITOR_STATUS" -eq 1 ] || fail "parallax cancel: status $EDITOR_STATUS"
   grep -qx "DAR Ozeva Razide: Parallax selection canceled" "$WORK/editor.err" ||
     fail "parallax cancel: reported $(cat "$WORK/editor.err")"
-  written="$(cd "$WORK" && ls | grep -v -e '^editor\.' -e '^display$' -e '^shot\.png$' -e '^picture\.jpg$' || true)"
+  written="$(cd "$WORK" && ls | grep -v -e '^editor\.' -e '^display$' -e '^runtime$' -e '^shot\.png$' -e '^picture\.jpg$' || true)"
   [ -z "$written" ] || fail "parallax cancel: wrote $written"
 fi
 has_editor_window && fail "an editor window was opened"

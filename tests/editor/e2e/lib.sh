@@ -8,8 +8,12 @@ COMPILER_BIN="$2"
 CLOSE_WINDOW="$3"
 WRITE_JPEG="${4:-}"  # only the scripts that write big pictures pass it
 WORK="$(mktemp -d)"
-# Recovery copies go to a state folder of the test's own, never to the user's.
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/shell-helpers.sh"
+# Recovery copies go to a state folder of the test's own, never to the user's, and their locks to a
+# runtime folder of its own.
 export XDG_STATE_HOME="$WORK/state"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 XVFB_PID=""
 EDITOR_PID=""
 
@@ -45,19 +49,6 @@ wait_until() {
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
-}
-
-# A server of our own on a display number that the server picks itself, so parallel tests never meet.
-# Without -noreset the server resets whenever its last client leaves, and drops a client that connected
-# meanwhile: on a loaded machine the editor's message box, which opens a connection of its own right
-# after a polling tool has left, then fails to show and the editor ends without it.
-start_xvfb() {
-  : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  wait_until 10 test -s "$WORK/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
-  wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }
 
 start_editor() {

@@ -26,4 +26,9 @@ start_editor "$project"
 wait_for_editor_window
 wait_for_title_end ready
 message_box "Recover unsaved changes" >/dev/null && fail "the box was offered again"
+"$CLOSE_WINDOW" "$WINDOW"
+wait_for_editor_end
+# A normal end takes its lock file with it; the killed editor's was taken over and went too.
+! compgen -G "$XDG_RUNTIME_DIR/dar-ozeva-razide/*" >/dev/null || fail "a lock file was left behind: $(ls "$XDG_RUNTIME_DIR/dar-ozeva-razide")"
+! compgen -G "$XDG_STATE_HOME/dar-ozeva-razide/recovery/*" >/dev/null || fail "the recovery folder is not empty"
 echo PASS

@@ -7,10 +7,10 @@
 #include "editing/parallax-choice.hpp"
 #include "interface/validation-report.hpp"
 #include "path-text.hpp"
+#include "system/resource-root.hpp"
 #include "window/dialogs/file-dialog.hpp"
 #include "window/dialogs/launcher.hpp"
 #include "window/dialogs/message-box.hpp"
-#include "window/state/resource-root.hpp"
 
 namespace zam {
 

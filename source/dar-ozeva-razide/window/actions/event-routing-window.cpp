@@ -3,11 +3,12 @@
 #include "editing/core-actions.hpp"
 #include "editing/text-entry.hpp"
 #include "interface/event-routing.hpp"
+#include "system/resource-root.hpp"
 #include "window/actions/document-operations-window.hpp"
 #include "window/actions/gg-preview-window.hpp"
+#include "window/actions/region-clipboard-window.hpp"
 #include "window/actions/settings-steps-window.hpp"
 #include "window/state/editor-state.hpp"
-#include "window/state/resource-root.hpp"
 
 namespace zam {
 
@@ -15,21 +16,23 @@ namespace {
 
 // The actions that ask the author through a box or dialog, start the runtime or need the window's size.
 void performWindowAction(EditorState& state, const EditorAction& action) {
-    switch (action.kind) {
-        case ActionKind::CancelTextEntryThenClose:
+    switch (action.window) {
+        case WindowActionKind::CancelTextEntryThenClose:
             // The text entry is closed, and text input with it, before the close question is asked.
             cancelTextEntry(state.core);
             syncTextInput(state);
             requestClose(state);
             break;
-        case ActionKind::RequestClose: requestClose(state); break;
-        case ActionKind::Export: exportAfterValidationBox(state); break;
-        case ActionKind::Check: showValidationBox(state, false); break;
-        case ActionKind::FitView: fitViewToWindow(state); break;
-        case ActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
-        case ActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
-        case ActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
-        default: break;
+        case WindowActionKind::RequestClose: requestClose(state); break;
+        case WindowActionKind::Export: exportAfterValidationBox(state); break;
+        case WindowActionKind::Check: showValidationBox(state, false); break;
+        case WindowActionKind::FitView: fitViewToWindow(state); break;
+        case WindowActionKind::StepRule: stepRuleOrChooseParallax(state, action.step); break;
+        case WindowActionKind::CommitTextEntry: commitTextEntryOrCreateTheme(state); break;
+        case WindowActionKind::Preview: previewWithRuntime(state, findResourceRoot(), baseDirectory()); break;
+        case WindowActionKind::CopyRegion: copyRegionToClipboard(state, false); break;
+        case WindowActionKind::CutRegion: copyRegionToClipboard(state, true); break;
+        case WindowActionKind::PasteRegion: pasteRegionFromClipboard(state, action.x, action.y); break;
     }
 }
 

@@ -5,9 +5,9 @@
 #include "editing/settings-steps.hpp"
 #include "editing/text-entry.hpp"
 #include "gg/gg-themes.hpp"
+#include "system/resource-root.hpp"
 #include "window/actions/document-operations-window.hpp"
 #include "window/dialogs/message-box.hpp"
-#include "window/state/resource-root.hpp"
 
 namespace zam {
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "compiled-level-file.hpp"
 #include "interface/editor-title.hpp"
 #include "path-text.hpp"
 #include "project-creation.hpp"
@@ -103,12 +104,6 @@ std::optional<std::filesystem::path> askLauncher(SDL_Window* window) {
 
 std::filesystem::path withProjectSuffix(const std::filesystem::path& path) {
     return projectStem(path) ? path : withProjectExtension(path);
-}
-
-bool isCompiledLevelPath(const std::filesystem::path& path) {
-    std::string extension = pathText(path.extension());
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".lev";
 }
 
 std::filesystem::path proposedProjectPath(const std::filesystem::path& file) {

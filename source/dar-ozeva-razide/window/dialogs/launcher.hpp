@@ -38,9 +38,6 @@ inline constexpr std::array<GgDimensionChoice, 3> ggDimensionChoices{{
 // The path itself when its text ends with ".videvodo.json" (case-sensitive), else with it appended.
 std::filesystem::path withProjectSuffix(const std::filesystem::path& path);
 
-// Whether the file's extension is ".lev" in any letter case.
-bool isCompiledLevelPath(const std::filesystem::path& path);
-
 // The file's directory and name without its extension, plus ".videvodo.json".
 std::filesystem::path proposedProjectPath(const std::filesystem::path& file);
 

@@ -8,6 +8,7 @@
 #include "interface/editor-title.hpp"
 #include "path-text.hpp"
 #include "recovery/recovery-folder.hpp"
+#include "recovery/recovery-upkeep.hpp"
 #include "window/dialogs/message-box.hpp"
 #include "window/drawing/interface-drawing.hpp"
 
@@ -45,7 +46,9 @@ void reportUnusableCopy(EditorState& state, const std::exception& failure) {
 void offerRecovery(EditorState& state) {
     const std::optional<std::filesystem::path> folder = recoveryFolder();
     if (!folder) return;
-    state.recovery = startRecoveryKeeper(*folder, state.core.document);
+    const std::filesystem::path lockFolder = recoveryLockFolder(*folder);
+    tidyRecoveryFolder(*folder, lockFolder, std::filesystem::file_time_type::clock::now(), std::cerr);
+    state.recovery = startRecoveryKeeper(*folder, state.core.document, lockFolder);
     if (!state.recovery) return;
     std::optional<RecoveryCopy> copy;
     try {

@@ -4,6 +4,7 @@
 
 #include "window/drawing/draw-primitives.hpp"
 #include "window/drawing/placement-drawing.hpp"
+#include "window/drawing/region-drawing.hpp"
 
 namespace zam {
 
@@ -24,6 +25,7 @@ void drawCanvas(SDL_Renderer* renderer, const EditorCore& core, const LayerTextu
     if (session.showVisual) drawTiledLayer(renderer, *picture, area, canvas);
     if (session.showAttributes) drawTiledLayer(renderer, textures.overlay, area, canvas);
     drawPlacements(renderer, core, sprites, canvas);
+    drawRegion(renderer, core, textures, sprites, canvas);
 
     outlineRect(renderer, area.x, area.y, area.width, area.height, {110, 120, 140});
     if (textures.ggPreview.present() && session.ggPreviewStale) {

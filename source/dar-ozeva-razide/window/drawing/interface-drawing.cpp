@@ -5,6 +5,7 @@
 #include "attribute-palette.hpp"
 #include "canvas-colours.hpp"
 #include "editing/text-entry.hpp"
+#include "interface/key-reference.hpp"
 #include "interface/sidebar-rows.hpp"
 #include "interface/toolbar.hpp"
 #include "interface/truncate-text.hpp"
@@ -129,14 +130,29 @@ void drawTextEntry(SDL_Renderer* renderer, const EditorCore& core, float outputW
     drawText(renderer, panelX + 16, panelY + 91, "ENTER: ACCEPT    ESC: CANCEL", hintColour);
 }
 
+// The key reference over the canvas.
+void drawKeyReference(SDL_Renderer* renderer, const EditorCore& core, float outputWidth, float outputHeight) {
+    const std::vector<std::string> lines = keyReference(core.session.editorMode, isGgLevel(core));
+    constexpr float lineHeight = 14;
+    const float width = std::min(outputWidth - sidebarWidth - 20, 820.0f);
+    const float height = static_cast<float>(lines.size()) * lineHeight + 24;
+    const float left = sidebarWidth + 10;
+    const float top = std::max(toolbarHeight + 10, (outputHeight - height) / 2);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    fillRect(renderer, left, top, width, height, {12, 14, 19, 235});
+    outlineRect(renderer, left, top, width, height, {100, 180, 205});
+    float y = top + 12;
+    for (const std::string& line : lines) {
+        drawText(renderer, left + 12, y, line, line == lines.front() ? selectedTextColour : labelColour);
+        y += lineHeight;
+    }
+}
+
 }  // namespace
 
 std::string statusBarText(const EditorCore& core) {
-    const char* hint = "CLICK A SIDEBAR ROW   +/-: CHANGE";
-    if (core.session.editorMode == EditorMode::Terrain) hint = "LEFT: PAINT   RIGHT: PICK";
-    if (core.session.editorMode == EditorMode::Objects) hint = "LEFT: ADD / SELECT / DRAG   RIGHT: SELECT";
-    return "BRUSH: " + std::to_string(core.session.brushSize) + " PX   |   " + hint +
-           "   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT";
+    return "BRUSH: " + std::to_string(core.session.brushSize) + " PX   |   " + mouseHint(core.session) +
+           "   |   MIDDLE: PAN   WHEEL: ZOOM   F: FIT   F1: KEYS";
 }
 
 void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTextures& textures,
@@ -152,6 +168,7 @@ void drawInterface(SDL_Renderer* renderer, const EditorCore& core, const LayerTe
     drawCanvas(renderer, core, textures, sprites, outputWidth, outputHeight);
     drawToolbar(renderer, core, outputWidth);
     drawStatusBar(renderer, core, outputWidth, outputHeight);
+    if (core.session.showKeyReference) drawKeyReference(renderer, core, outputWidth, outputHeight);
     if (core.session.textEntry.kind != TextEntryKind::None) drawTextEntry(renderer, core, outputWidth, outputHeight);
 }
 

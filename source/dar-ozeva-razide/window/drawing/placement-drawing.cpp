@@ -1,5 +1,6 @@
 #include "window/drawing/placement-drawing.hpp"
 
+#include "objects/object-palette.hpp"
 #include "objects/placement-geometry.hpp"
 #include "placement-figures.hpp"
 #include "placement-slots.hpp"
@@ -20,8 +21,6 @@ constexpr float anchorTextOffset = 8.0f;
 constexpr float objectPreviewSize = 8.0f;
 constexpr float objectPreviewLeft = 17.0f;
 constexpr float objectPreviewTop = 16.0f;
-constexpr std::size_t turretTool = 0;
-constexpr std::size_t gateTool = 1;
 
 const SpriteTexture& turretSprite(const SpriteTextures& sprites, const TurretSpriteKey& key) {
     return sprites.turrets[static_cast<std::size_t>(key.style)][static_cast<std::size_t>(key.team)]
@@ -63,6 +62,27 @@ const Placement* selectedOfKind(const EditorCore& core, bool (*ofKind)(const Pla
 
 }  // namespace
 
+namespace {
+
+void drawPlacement(SDL_Renderer* renderer, const Placement& placement, ScreenPoint point, float zoom,
+                   const SpriteTextures& sprites, const ScreenRect& canvas, bool isSelected) {
+    const PlacedSprite<SpriteTexture> placed = placementSprite(placement, sprites.turrets, sprites.gates);
+    const SpriteTexture* sprite = placed.sprite;
+    // The renderer would clip them anyway, but only after preparing each draw (and a turned copy of
+    // each turned gate); a zoomed-in view of a big level leaves most placements outside.
+    const float spriteWidth = sprite ? sprite->width : 0.0f;
+    const float spriteHeight = sprite ? sprite->height : 0.0f;
+    if (!isSelected && !overlaps(placementBounds(point, zoom, spriteWidth, spriteHeight), canvas)) return;
+    if (sprite) drawSprite(renderer, *sprite, spriteRect(point, zoom, spriteWidth, spriteHeight), placed.quarterTurns);
+    const ScreenRect marker = markerRect(point, zoom);
+    fillRect(renderer, marker.x, marker.y, marker.width, marker.height, isSelected ? selectedMarker : unselectedMarker);
+    if (!isSelected) return;
+    outlineRect(renderer, marker.x, marker.y, marker.width, marker.height, selectionOutlineColour);
+    if (isGate(placement)) drawGateAnchor(renderer, placement, point);
+}
+
+}  // namespace
+
 void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites,
                     const ScreenRect& canvas) {
     const auto& placements = core.document.level.placements;
@@ -70,33 +90,27 @@ void drawPlacements(SDL_Renderer* renderer, const EditorCore& core, const Sprite
     const auto selected = core.session.objects.selectedPlacement;
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const Placement& placement = placements[i];
-        const ScreenPoint point = mapToScreen(view, placement.x, placement.y);
-        const PlacedSprite<SpriteTexture> placed = placementSprite(placement, sprites.turrets, sprites.gates);
-        const SpriteTexture* sprite = placed.sprite;
-        const bool isSelected = selected == i;
-        // The renderer would clip them anyway, but only after preparing each draw (and a turned copy of
-        // each turned gate); a zoomed-in view of a big level leaves most placements outside.
-        const float spriteWidth = sprite ? sprite->width : 0.0f;
-        const float spriteHeight = sprite ? sprite->height : 0.0f;
-        if (!isSelected && !overlaps(placementBounds(point, view.zoom, spriteWidth, spriteHeight), canvas)) continue;
-        if (sprite)
-            drawSprite(renderer, *sprite, spriteRect(point, view.zoom, spriteWidth, spriteHeight), placed.quarterTurns);
-        const ScreenRect marker = markerRect(point, view.zoom);
-        fillRect(renderer, marker.x, marker.y, marker.width, marker.height,
-                 isSelected ? selectedMarker : unselectedMarker);
-        if (!isSelected) continue;
-        outlineRect(renderer, marker.x, marker.y, marker.width, marker.height, selectionOutlineColour);
-        if (isGate(placement)) drawGateAnchor(renderer, placement, point);
+        drawPlacement(renderer, placement, mapToScreen(view, placement.x, placement.y), view.zoom, sprites, canvas,
+                      selected == i);
+    }
+}
+
+void drawPlacementsAt(SDL_Renderer* renderer, const std::vector<Placement>& placements, MapCell offset,
+                      const ViewTransform& view, const SpriteTextures& sprites, const ScreenRect& canvas) {
+    for (const Placement& placement : placements) {
+        const ScreenPoint point = mapToScreen(view, placement.x + offset.column, placement.y + offset.row);
+        drawPlacement(renderer, placement, point, view.zoom, sprites, canvas, false);
     }
 }
 
 void drawToolPreview(SDL_Renderer* renderer, const EditorCore& core, const SpriteTextures& sprites, std::size_t tool,
                      const ScreenRect& box) {
-    if (tool == turretTool) {
+    const PlacementKind kind = objectToolKind(tool);
+    if (kind == PlacementKind::Turret) {
         const Placement* turret = selectedOfKind(core, isTurret);
         const SpriteTexture& sprite = turretSprite(sprites, turret ? turretSpriteKey(*turret) : TurretSpriteKey{});
         drawSprite(renderer, sprite, previewRect(box, sprite.width, sprite.height, false), 0);
-    } else if (tool == gateTool) {
+    } else if (kind == PlacementKind::Gate) {
         const Placement* gate = selectedOfKind(core, isGate);
         const SpriteTexture& sprite = sprites.gates[gate ? static_cast<std::size_t>(gateGraphicIndex(*gate)) : 0];
         const int turns = gate ? gateQuarterTurns(*gate) : 0;

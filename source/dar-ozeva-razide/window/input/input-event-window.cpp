@@ -63,6 +63,7 @@ constexpr std::array keyNames{
     KeyName{Key::RightBracket, SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET},
     KeyName{Key::Up, SDL_SCANCODE_UP, SDLK_UP},
     KeyName{Key::Down, SDL_SCANCODE_DOWN, SDLK_DOWN},
+    KeyName{Key::F1, SDL_SCANCODE_F1, SDLK_F1},
 };
 
 Key keyAt(SDL_Scancode scancode) {

@@ -8,7 +8,7 @@
 #include "editing/document-operations.hpp"
 #include "gg/gg-themes.hpp"
 #include "interface/editor-title.hpp"
-#include "window/state/resource-root.hpp"
+#include "system/resource-root.hpp"
 #include "window/state/sdl-failure.hpp"
 #include "window/state/window-icon.hpp"
 
@@ -97,6 +97,7 @@ void openEditor(EditorState& state, const std::filesystem::path& projectPath) {
 void shutdownEditor(EditorState& state) {
     destroySpriteTextures(state.sprites);
     destroyTiledLayer(state.textures.ggPreview);
+    destroyTiledLayer(state.textures.floating);
     destroyTiledLayer(state.textures.overlay);
     destroyTiledLayer(state.textures.visual);
     if (state.renderer) SDL_DestroyRenderer(state.renderer);
@@ -117,6 +118,34 @@ void uploadOverlay(EditorState& state) {
                          state.core.session.overlayOpacity);
 }
 
+void updateFloatingPicture(EditorState& state) {
+    LayerTextures& textures = state.textures;
+    auto& floating = state.core.session.region.floating;
+    const int opacity = state.core.session.overlayOpacity;
+    if (floating && textures.floating.present() && textures.floatingShape == floating->shape &&
+        textures.floatingOpacity == opacity)
+        return;
+    destroyTiledLayer(textures.floating);
+    textures.floatingShape = 0;
+    if (!floating || !state.renderer) return;
+    RegionBlock& block = floating->block;
+    textures.floating = createOverlayLayer(state.renderer, block.width, block.height, state.tileSize);
+    // The overlay's texels are made from a level's cells: the block lends its cells for the upload.
+    CompiledLevel lent;
+    lent.width = static_cast<std::uint16_t>(block.width);
+    lent.height = static_cast<std::uint16_t>(block.height);
+    lent.attributes = std::move(block.cells);
+    try {
+        uploadOverlayTiles(textures.floating, lent, opacity, {OverlayRect{0, 0, block.width, block.height}});
+    } catch (...) {
+        block.cells = std::move(lent.attributes);
+        throw;
+    }
+    block.cells = std::move(lent.attributes);
+    textures.floatingShape = floating->shape;
+    textures.floatingOpacity = opacity;
+}
+
 void syncTextInput(EditorState& state) {
     if (!state.window) return;
     const bool wanted = state.core.session.textEntry.kind != TextEntryKind::None;
@@ -130,6 +159,7 @@ void syncTextInput(EditorState& state) {
 
 void bringWindowUpToDate(EditorState& state) {
     uploadOverlay(state);
+    updateFloatingPicture(state);
     showTitle(state);
     syncTextInput(state);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@ struct LayerTextures {
     TiledLayer visual;     // the visual JPEG; only for a normal level
     TiledLayer overlay;    // one texel per map cell
     TiledLayer ggPreview;  // the last GG preview picture
+    // The floating block's cells as the overlay draws them, made once per shape of the block (and
+    // opacity), never per motion.
+    TiledLayer floating;
+    std::uint64_t floatingShape = 0;
+    int floatingOpacity = 0;
 };
 
 // The editor for one run: the window-free core next to the SDL handles it is shown with. The handles
@@ -55,6 +61,10 @@ void showTitle(EditorState& state);
 // Uploads the parts of the overlay changed since the last upload; raises SDL's error text, keeping the
 // parts pending for the next try.
 void uploadOverlay(EditorState& state);
+
+// Makes the floating block's picture when the block's shape or the opacity changed since it was made,
+// and releases it once nothing floats.
+void updateFloatingPicture(EditorState& state);
 
 // Keyboard text input is on exactly while a text entry is open.
 void syncTextInput(EditorState& state);

@@ -3,7 +3,7 @@
 #include "file-status.hpp"
 #include "path-text.hpp"
 #include "stb_image.h"
-#include "window/state/resource-root.hpp"
+#include "system/resource-root.hpp"
 
 namespace zam {
 

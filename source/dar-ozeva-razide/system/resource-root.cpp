@@ -1,6 +1,4 @@
-#include "window/state/resource-root.hpp"
-
-#include <SDL3/SDL.h>
+#include "system/resource-root.hpp"
 
 #include <fstream>
 #include <stdexcept>
@@ -8,12 +6,13 @@
 
 #include "game-installation.hpp"
 #include "path-text.hpp"
+#include "program-directory.hpp"
 
 namespace zam {
 
 std::filesystem::path baseDirectory() {
-    const char* base = SDL_GetBasePath();
-    return base ? pathFromText(base) : std::filesystem::path();
+    const std::filesystem::path directory = programDirectory();
+    return directory.empty() ? directory : directory / "";
 }
 
 std::filesystem::path sourceDirectory(const std::filesystem::path& base) {

@@ -8,8 +8,8 @@
 
 namespace zam {
 
-// The directory of the running executable as SDL reports it (symbolic links resolved); empty when SDL
-// cannot tell, which leaves names joined to it relative to the current directory.
+// The directory of the running program with a final separator (symbolic links resolved); empty when
+// the system cannot tell, which leaves names joined to it relative to the current directory.
 std::filesystem::path baseDirectory();
 
 // Beside a program of the build tree, the file naming the source tree it was built from. Installs and
