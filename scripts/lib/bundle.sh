@@ -1,5 +1,5 @@
 # The portable Linux bundle: the three programs, the window icon beside the editor, the editor's SDL3 and
-# the renderer's libpng and libjpeg in lib/ found through the run path $ORIGIN/lib, and a text on how to
+# the renderer's libpng and the libjpeg both decode with in lib/ found through the run path $ORIGIN/lib, and a text on how to
 # install it. Sourced by scripts/package and
 # by the bundle's test; needs patchelf, strip, readelf and ldd.
 
@@ -53,7 +53,7 @@ linux_bundle_layout() {
   install -m 755 "$editor" "$compiler" "$renderer" "$dir/"
   install -m 644 "$icon" "$dir/"
   # The libraries that a Debian 12 machine may lack: the editor's SDL3 (as it was linked), the renderer's
-  # libpng and libjpeg-turbo.
+  # libpng, and libjpeg-turbo, which the editor and the renderer decode with.
   local name path libraries=()
   for wanted in "$editor libSDL3.so" "$renderer libpng" "$renderer libjpeg.so"; do
     read -r name path < <(linked_library $wanted)

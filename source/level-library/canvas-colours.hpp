@@ -18,4 +18,11 @@ inline constexpr int initialOverlayOpacity = 144;
 // transparent for index 0 ("Transparent") and for indices past the palette.
 std::array<std::uint8_t, 4> overlayTexel(std::uint8_t paletteIndex, int opacity);
 
+// One colour channel of an overlay texel of `alpha` over the colour `under`, worked out as SDL's
+// software renderer blends the editor's overlay (SDL_BLENDMODE_BLEND): (colour x alpha + under x
+// (255 - alpha)) / 255, the fraction dropped.
+constexpr std::uint8_t blendOverlay(unsigned colour, unsigned alpha, unsigned under) {
+    return static_cast<std::uint8_t>((colour * alpha + under * (255u - alpha)) / 255u);
+}
+
 }  // namespace zam

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "attribute-palette.hpp"
@@ -136,11 +137,9 @@ bool hasJpegStart(std::string_view bytes) {
     return bytes.size() >= 2 && byteAt(bytes, 0) == 0xFF && byteAt(bytes, 1) == 0xD8;
 }
 
-JpegSize probeJpegSize(std::string_view jpeg) {
+std::optional<JpegSize> findJpegSize(std::string_view jpeg) {
     const std::uint64_t n = jpeg.size();
-    if (n < 4 || !hasJpegStart(jpeg)) fail("Asset is not a JPEG file");
-    const char* const lost = "JPEG dimensions could not be recovered";
-    if (n < 6) fail(lost);
+    if (n < 6 || !hasJpegStart(jpeg)) return std::nullopt;
     std::uint64_t p = 2;
     do {
         if (byteAt(jpeg, p) != 0xFF) {
@@ -149,23 +148,29 @@ JpegSize probeJpegSize(std::string_view jpeg) {
         }
         std::uint64_t m = p;
         while (m < n && byteAt(jpeg, m) == 0xFF) ++m;
-        if (m >= n) fail(lost);
+        if (m >= n) return std::nullopt;
         const std::uint8_t marker = byteAt(jpeg, m);
         if (marker >= 0xD0 && marker <= 0xD9) {
             p = m + 1;
             continue;
         }
-        if (m + 3 > n) fail(lost);
+        if (m + 3 > n) return std::nullopt;
         const std::uint64_t length = std::uint64_t{byteAt(jpeg, m + 1)} * 256 + byteAt(jpeg, m + 2);
-        if (length < 2 || m + 1 + length > n) fail(lost);
+        if (length < 2 || m + 1 + length > n) return std::nullopt;
         const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isFrame && length >= 7) {
-            return {static_cast<std::uint16_t>(byteAt(jpeg, m + 6) * 256 + byteAt(jpeg, m + 7)),
-                    static_cast<std::uint16_t>(byteAt(jpeg, m + 4) * 256 + byteAt(jpeg, m + 5))};
+            return JpegSize{static_cast<std::uint16_t>(byteAt(jpeg, m + 6) * 256 + byteAt(jpeg, m + 7)),
+                            static_cast<std::uint16_t>(byteAt(jpeg, m + 4) * 256 + byteAt(jpeg, m + 5))};
         }
         p = m + 1 + length;
     } while (p + 4 <= n);
-    fail(lost);
+    return std::nullopt;
+}
+
+JpegSize probeJpegSize(std::string_view jpeg) {
+    if (jpeg.size() < 4 || !hasJpegStart(jpeg)) fail("Asset is not a JPEG file");
+    if (const std::optional<JpegSize> size = findJpegSize(jpeg)) return *size;
+    fail("JPEG dimensions could not be recovered");
 }
 
 AttributeMap decodeAttributes(std::string_view fileBytes, std::uint64_t offset, std::uint64_t cellCount) {

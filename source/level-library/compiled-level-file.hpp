@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "attribute-palette.hpp"
@@ -116,5 +117,8 @@ bool hasJpegStart(std::string_view bytes);
 
 // Frame dimensions from the first start-of-frame segment, without decoding image data.
 JpegSize probeJpegSize(std::string_view jpeg);
+
+// probeJpegSize's answer without its failures: nothing where it would raise.
+std::optional<JpegSize> findJpegSize(std::string_view jpeg);
 
 }  // namespace zam

@@ -31,4 +31,10 @@ int jpegDenominatorFor(std::uint32_t width, std::uint32_t height, std::uint32_t 
 DecodedSize decodeJpegRows(std::string_view jpeg, int denominator, const std::function<void(DecodedSize size)>& start,
                            const std::function<void(std::uint32_t y, const std::uint8_t* rgb)>& take);
 
+// Decodes a whole JPEG into red, green, blue and alpha (always 255) rows, top first, straight into the
+// buffer that `place` gives for the decoded size: 4 x width x height bytes, rows packed. Nothing of the
+// picture's size is held beside that buffer. The colours are decodeJpegRows' at full size, the failures
+// its failures.
+DecodedSize decodeJpegRgba(std::string_view jpeg, const std::function<std::uint8_t*(DecodedSize size)>& place);
+
 }  // namespace zam

@@ -23,19 +23,36 @@ namespace {
 constexpr std::size_t pictureChannels = 4;
 constexpr std::size_t alphaChannel = 3;
 
-// The overlay is made first, straight into the picture: each pixel's colour already multiplied by
-// its alpha, the alpha in the spare byte. The visual picture is then put under it.
-using PremultipliedTexels = std::array<std::array<std::uint8_t, 4>, 256>;
+// The overlay is made first, straight into the picture: each pixel's colour and, in the spare byte,
+// its alpha. The visual picture is then put under it as the editor's blend puts its overlay over it.
+using OverlayTexels = std::array<std::array<std::uint8_t, 4>, 256>;
 
-PremultipliedTexels premultipliedTexels(int opacity) {
-    PremultipliedTexels texels{};
-    for (std::size_t index = 0; index < paletteSize; ++index) {
-        const auto texel = overlayTexel(static_cast<std::uint8_t>(index), opacity);
-        for (std::size_t c = 0; c < 3; ++c)
-            texels[index][c] = static_cast<std::uint8_t>((texel[c] * texel[alphaChannel] + 127) / 255);
-        texels[index][alphaChannel] = texel[alphaChannel];
-    }
+OverlayTexels overlayTexels(int opacity) {
+    OverlayTexels texels{};
+    for (std::size_t index = 0; index < paletteSize; ++index)
+        texels[index] = overlayTexel(static_cast<std::uint8_t>(index), opacity);
     return texels;
+}
+
+// Averaged, the texels count by their alpha: each colour multiplied by it, and divided again by the
+// average alpha once averaged (straightenRow).
+OverlayTexels premultipliedTexels(int opacity) {
+    OverlayTexels texels = overlayTexels(opacity);
+    for (auto& texel : texels)
+        for (std::size_t c = 0; c < 3; ++c)
+            texel[c] = static_cast<std::uint8_t>((texel[c] * texel[alphaChannel] + 127) / 255);
+    return texels;
+}
+
+void straightenRow(const std::uint8_t* premultiplied, std::uint8_t* out, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, premultiplied += pictureChannels, out += pictureChannels) {
+        const unsigned alpha = premultiplied[alphaChannel];
+        for (std::size_t c = 0; c < 3; ++c)
+            out[c] = alpha == 0
+                         ? 0
+                         : static_cast<std::uint8_t>(std::min(255u, (premultiplied[c] * 255u + alpha / 2) / alpha));
+        out[alphaChannel] = static_cast<std::uint8_t>(alpha);
+    }
 }
 
 std::uint8_t* pictureRow(LevelPicture& picture, std::uint32_t y) {
@@ -48,7 +65,7 @@ std::uint8_t* pictureRow(LevelPicture& picture, std::uint32_t y) {
 using PackedTexels = std::array<std::uint64_t, 256>;
 constexpr std::size_t cellsPerPackedSum = 257;
 
-PackedTexels packedTexels(const PremultipliedTexels& texels) {
+PackedTexels packedTexels(const OverlayTexels& texels) {
     PackedTexels packed{};
     for (std::size_t index = 0; index < packed.size(); ++index)
         for (std::size_t c = 0; c < pictureChannels; ++c) packed[index] |= std::uint64_t{texels[index][c]} << (16 * c);
@@ -79,7 +96,7 @@ void sumCells(RowScaler& scaler, const PackedTexels& packed, std::string_view ce
 struct OverlayDrawing {
     LevelPicture& picture;
     PictureOptions& options;
-    PremultipliedTexels texels{};
+    OverlayTexels texels{};  // premultiplied where pixels average several cells
     PackedTexels packed{};
     std::optional<RowScaler> scaler;
     std::vector<std::uint8_t> row;
@@ -94,14 +111,21 @@ AttributeRowSink overlaySink(OverlayDrawing& drawing) {
             picture.height = pictureSide(height, drawing.options.scale);
             picture.pixels.assign(std::size_t{picture.width} * picture.height * pictureChannels, 0);
             if (!drawing.options.layers.attributes || width == 0 || height == 0) return;
-            drawing.texels = premultipliedTexels(drawing.options.opacity);
+            // Where no picture pixel averages cells, each is one cell's texel, as the editor draws it.
+            const bool averages = picture.width < width || picture.height < height;
+            const int opacity = drawing.options.opacity;
+            drawing.texels = averages ? premultipliedTexels(opacity) : overlayTexels(opacity);
             drawing.packed = packedTexels(drawing.texels);
             drawing.row.resize(std::size_t{width} * pictureChannels);
-            drawing.scaler = makeRowScaler(static_cast<int>(pictureChannels), width, height, picture.width,
-                                           picture.height, [&picture](std::uint32_t y, const std::uint8_t* values) {
-                                               std::copy_n(values, std::size_t{picture.width} * pictureChannels,
-                                                           pictureRow(picture, y));
-                                           });
+            drawing.scaler =
+                makeRowScaler(static_cast<int>(pictureChannels), width, height, picture.width, picture.height,
+                              [&picture, averages](std::uint32_t y, const std::uint8_t* values) {
+                                  std::uint8_t* row = pictureRow(picture, y);
+                                  if (averages)
+                                      straightenRow(values, row, picture.width);
+                                  else
+                                      std::copy_n(values, std::size_t{picture.width} * pictureChannels, row);
+                              });
         },
         [&drawing](std::size_t y, std::string_view cells) {
             if (!drawing.scaler) return;
@@ -125,9 +149,8 @@ AttributeRowSink overlaySink(OverlayDrawing& drawing) {
 // Puts the picture row `under` (red, green, blue) beneath the overlay already in `row`.
 void putUnder(std::uint8_t* row, const std::uint8_t* under, std::size_t underStep, std::uint32_t width) {
     for (std::uint32_t x = 0; x < width; ++x, row += pictureChannels, under += underStep) {
-        const unsigned clear = 255u - row[alphaChannel];
-        for (std::size_t c = 0; c < 3; ++c)
-            row[c] = static_cast<std::uint8_t>(std::min(255u, (under[c] * clear + 127) / 255 + row[c]));
+        const unsigned alpha = row[alphaChannel];
+        for (std::size_t c = 0; c < 3; ++c) row[c] = blendOverlay(row[c], alpha, under[c]);
     }
 }
 

@@ -18,6 +18,8 @@ TEST(ParallaxChoice, RefusesPicturesThatAreNotJpegsAndChangesNothing) {
     const unsigned char pixels[4 * 3] = {};
     ASSERT_TRUE(stbi_write_png((dir / "sky.png").string().c_str(), 2, 2, 3, pixels, 6));
     test::writeFile(dir / "notes.txt", "just some words, no picture here");
+    // A JPEG's start of image, but no frame that tells its size.
+    test::writeFile(dir / "broken.jpg", Bytes("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8));
     const EditorDocument before = core.document;
     struct Case {
         fs::path file;
@@ -25,7 +27,9 @@ TEST(ParallaxChoice, RefusesPicturesThatAreNotJpegsAndChangesNothing) {
     };
     for (const Case& c : {Case{dir / "sky.png", "Selected parallax must be a JPEG file"},
                           Case{dir / "notes.txt", "Selected parallax is not a readable image"},
-                          Case{dir / "missing.jpg", "Selected parallax is not a readable image"}}) {
+                          Case{dir / "missing.jpg", "Selected parallax is not a readable image"},
+                          Case{dir / "broken.jpg", "Selected parallax is not a readable image"},
+                          Case{dir.path, "Selected parallax is not a readable image"}}) {
         EXPECT_EQ(errorOf([&] { chooseParallax(core, c.file); }), c.message);
     }
     EXPECT_TRUE(core.document.undo.undoSteps.empty());

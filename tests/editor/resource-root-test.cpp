@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 
+#include "path-text.hpp"
 #include "test-support.hpp"
 #include "window/state/window-icon.hpp"
 
@@ -106,13 +109,14 @@ TEST(ResourceRootTest, APathThatCannotBeMadeAbsoluteIsTheFileSystemsError) {
 TEST(WindowIconTest, UndecodableAndMissingCandidatesAreSkipped) {
     test::TempDir dir;
     test::writeFile(dir / "broken.png", "not a picture");
-    test::writeFile(dir / "good.jpg", test::encodeJpeg(4, 4));
-    test::writeFile(dir / "later.jpg", test::encodeJpeg(2, 2));
+    const unsigned char pixels[4 * 4 * 3] = {};
+    ASSERT_TRUE(stbi_write_png(pathText(dir / "good.png").c_str(), 4, 4, 3, pixels, 12));
+    ASSERT_TRUE(stbi_write_png(pathText(dir / "later.png").c_str(), 2, 2, 3, pixels, 6));
     fs::create_directories(dir / "directory.png");
     // No window: SDL refuses the icon, and the first decodable candidate is still the one taken.
     EXPECT_EQ(applyWindowIconFrom(nullptr, {dir / "missing.png", dir / "directory.png", dir / "broken.png",
-                                            dir / "good.jpg", dir / "later.jpg"}),
-              dir / "good.jpg");
+                                            dir / "good.png", dir / "later.png"}),
+              dir / "good.png");
     EXPECT_EQ(applyWindowIconFrom(nullptr, {dir / "missing.png", dir / "broken.png"}), std::nullopt);
 }
 

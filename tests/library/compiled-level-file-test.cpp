@@ -456,8 +456,11 @@ TEST(CompiledLevelFile, ProbeFailures) {
         {"\xFF\xD8\xFF\xFF\xFF\xFF", lost},                    // fill bytes up to the end
         {Bytes("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8), lost},  // ends before any frame
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(test::errorOf([&] { probeJpegSize(c.jpeg); }), c.message) << testing::PrintToString(c.jpeg);
+        EXPECT_EQ(findJpegSize(c.jpeg), std::nullopt) << testing::PrintToString(c.jpeg);
+    }
+    EXPECT_EQ(findJpegSize("\xFF\xD8" + frame), (JpegSize{640, 480}));
 }
 
 TEST(CompiledLevelPath, IsRecognisedByItsExtensionInAnyCase) {

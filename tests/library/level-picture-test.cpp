@@ -86,9 +86,9 @@ constexpr PictureLayers visualOnly{true, false, false};
 constexpr PictureLayers attributesOnly{false, true, false};
 constexpr PictureLayers placementsOnly{false, false, true};
 
-// Background (16, 18, 24) under "Normal land" (0, 152, 0) at 144: each colour times 144 / 255,
-// the background times 111 / 255, rounded.
-constexpr Pixel landOverBackground{7, 94, 10};
+// Background (16, 18, 24) under "Normal land" (0, 152, 0) at 144, as the editor's blend works it
+// out: (colour x 144 + background x 111) / 255, the fraction dropped.
+constexpr Pixel landOverBackground{6, 93, 10};
 constexpr Pixel background{16, 18, 24};
 
 TEST(LevelPicture, EachLayerAloneAtFullSize) {
@@ -104,7 +104,7 @@ TEST(LevelPicture, EachLayerAloneAtFullSize) {
     const LevelPicture attributes = fixture.draw(1.0, attributesOnly);
     EXPECT_EQ(pixelAt(attributes, 0, 0), background);
     EXPECT_EQ(pixelAt(attributes, 8, 0), landOverBackground);
-    EXPECT_EQ(pixelAt(attributes, 15, 15), (Pixel{7, 8, 154}));  // water (0, 0, 255)
+    EXPECT_EQ(pixelAt(attributes, 15, 15), (Pixel{6, 7, 154}));  // water (0, 0, 255)
     const LevelPicture opaque = fixture.draw(1.0, attributesOnly, 255);
     EXPECT_EQ(pixelAt(opaque, 8, 0), (Pixel{0, 152, 0}));
     const LevelPicture clear = fixture.draw(1.0, attributesOnly, 0);
@@ -126,9 +126,9 @@ TEST(LevelPicture, CompositePutsThePictureUnderTheOverlayAndMarkersOnTop) {
     const LevelPicture all = fixture.draw(1.0, {});
     // No overlay on index 0: the picture shows as it is.
     EXPECT_EQ(pixelAt(all, 6, 6), pixelAt(visual, 6, 6));
-    // Land over the green quadrant: picture x 111 / 255 + land x 144 / 255.
+    // Land over the green quadrant: (land x 144 + picture x 111) / 255, the fraction dropped.
     const Pixel under = pixelAt(visual, 12, 6);
-    const Pixel expected{(under[0] * 111 + 127) / 255, (under[1] * 111 + 127) / 255 + 86, (under[2] * 111 + 127) / 255};
+    const Pixel expected{under[0] * 111 / 255, (152 * 144 + under[1] * 111) / 255, under[2] * 111 / 255};
     EXPECT_EQ(pixelAt(all, 12, 6), expected);
     EXPECT_EQ(pixelAt(all, 1, 2), (Pixel{255, 40, 210}));
 }
@@ -143,9 +143,9 @@ TEST(LevelPicture, ShrinkingAveragesAndGrowingRepeats) {
     const LevelPicture one = fixture.draw(1.0 / 16, attributesOnly, 255);
     ASSERT_EQ(one.width, 1u);
     ASSERT_EQ(one.height, 1u);
-    // Premultiplied averages: (0, 152 / 4, 255 / 4) = (0, 38, 64) with alpha 510 / 4 = 128; the
-    // background times 127 / 255 under it.
-    EXPECT_EQ(pixelAt(one, 0, 0), (Pixel{8, 47, 76}));
+    // Premultiplied averages: (0, 152 / 4, 255 / 4) = (0, 38, 64) with alpha 510 / 4 = 128, which is
+    // the colour (0, 76, 128) at 128 over the background: (colour x 128 + background x 127) / 255.
+    EXPECT_EQ(pixelAt(one, 0, 0), (Pixel{7, 47, 76}));
 
     const LevelPicture grown = fixture.draw(2.5, attributesOnly, 255);
     ASSERT_EQ(grown.width, 40u);

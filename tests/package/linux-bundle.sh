@@ -40,6 +40,8 @@ for program in "$EDITOR_BIN" "$GAME/tools/zam-level-compiler" "$GAME/tools/zam-l
 done
 sdl3="$(env -u LD_LIBRARY_PATH ldd "$EDITOR_BIN" | awk '$1 ~ /^libSDL3\.so/ { print $3 }')"
 [ "$sdl3" = "$GAME/tools/lib/libSDL3.so.0" ] || fail "the bundled editor takes SDL3 from \"$sdl3\""
+jpeg="$(env -u LD_LIBRARY_PATH ldd "$EDITOR_BIN" | awk '$1 == "libjpeg.so.62" { print $3 }')"
+[ "$jpeg" = "$GAME/tools/lib/libjpeg.so.62" ] || fail "the bundled editor takes libjpeg from \"$jpeg\""
 "$GAME/tools/zam-level-compiler" new-gg "$WORK/cave.videvodo.json" 64 48 "the earth" >/dev/null ||
   fail "the bundled compiler does not run"
 for library in libpng16.so.16 libjpeg.so.62; do

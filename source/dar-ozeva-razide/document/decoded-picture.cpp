@@ -3,8 +3,12 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
+
+#include "document/picture-memory.hpp"
 
 namespace zam {
 
@@ -42,15 +46,18 @@ int atEnd(void* user) { return static_cast<FileReading*>(user)->ended ? 1 : 0; }
 
 }  // namespace
 
-void PictureFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+void PictureFree::operator()(unsigned char* pixels) const { std::free(pixels); }
 
 DecodedPicture decodeVisualPicture(std::string_view jpeg) {
     DecodedPicture picture;
-    int channels = 0;
-    picture.pixels.reset(stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
-                                               static_cast<int>(jpeg.size()), &picture.width, &picture.height,
-                                               &channels, 4));
-    if (!picture.pixels) throw std::runtime_error(std::string(visualDecodeFailureMessage));
+    decodeJpegRgba(jpeg, [&picture](DecodedSize size) {
+        const std::size_t bytes = std::size_t{4} * size.width * size.height;
+        picture.pixels.reset(static_cast<unsigned char*>(allocatePictureMemory(bytes)));
+        if (!picture.pixels) throw std::bad_alloc();
+        picture.width = static_cast<int>(size.width);
+        picture.height = static_cast<int>(size.height);
+        return picture.pixels.get();
+    });
     return picture;
 }
 

@@ -8,6 +8,7 @@
 
 namespace zam {
 
+// Frees a picture's pixels: those of allocatePictureMemory, through which stb_image allocates too.
 struct PictureFree {
     void operator()(unsigned char* pixels) const;
 };
@@ -19,7 +20,8 @@ struct DecodedPicture {
     std::unique_ptr<unsigned char, PictureFree> pixels;
 };
 
-// The visual JPEG's pixels; raises visualDecodeFailureMessage when the bytes are not a picture.
+// The visual JPEG's pixels, decoded by the level renderer's decoder straight into the picture's own
+// memory; raises visualDecodeFailureMessage when the bytes are not a picture.
 DecodedPicture decodeVisualPicture(std::string_view jpeg);
 
 // The pixels of the picture in an open file (any that stb_image decodes), read from its start as the

@@ -18,8 +18,9 @@ namespace {
 // A JPEG's frame header comes after its metadata, which is seldom more than this.
 constexpr std::uint64_t jpegHeaderBytes = std::uint64_t{1} << 20;
 
-// The decoder holds up to three full-size planes of one byte while it decodes.
-constexpr std::uint64_t decoderPlaneBytes = 3;
+// libjpeg-turbo holds a few rows of a baseline JPEG while it decodes, but a progressive one's
+// coefficients whole: two bytes a sample, three a pixel in the usual 4:2:0.
+constexpr std::uint64_t decoderWorkBytes = 3;
 constexpr std::uint64_t texelBytes = 4;
 
 // The first bytes of a regular file and its size; none for anything else or a file that cannot be
@@ -80,7 +81,7 @@ std::optional<OpeningMemory> reckonOpening(const LevelProject& project) {
             needs.fileBytes += jpeg->second;
         }
         needs.decodedPicture = texelBytes * pixels;
-        needs.pictureWork = std::max(decoderPlaneBytes, texelBytes) * pixels;
+        needs.pictureWork = std::max(decoderWorkBytes, texelBytes) * pixels;
     }
     if (project.config.rules.parallax && !project.parallaxPath.empty()) {
         // Held twice: in the level and in the copy kept while parallax is switched off.

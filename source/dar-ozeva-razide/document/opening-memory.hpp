@@ -16,7 +16,7 @@ struct OpeningMemory {
     std::uint64_t cells = 0;           // one byte a cell
     std::uint64_t overlayTexels = 0;   // four bytes a cell, in the overlay's textures
     std::uint64_t decodedPicture = 0;  // four bytes a pixel of the visual, while its textures are made
-    std::uint64_t pictureWork = 0;     // the larger of the decoder's planes and the picture's textures
+    std::uint64_t pictureWork = 0;     // the larger of the decoder's work and the picture's textures
     std::uint64_t fileBytes = 0;       // the JPEG files, held as read
     std::uint64_t history = 0;         // the history's marks of touched tiles
 
