@@ -43,7 +43,8 @@ std::vector<std::string> keyReference(EditorMode mode, bool ggLevel) {
             break;
     }
     lines.emplace_back("");
-    lines.emplace_back("RECOVERY COPIES: $XDG_STATE_HOME/dar-ozeva-razide/recovery/ (DELETED PROJECTS' AFTER 30 DAYS)");
+    lines.emplace_back(
+        "RECOVERY COPIES: $XDG_STATE_HOME/dar-ozeva-razide/recovery/ - A DELETED PROJECT'S COPY GOES AFTER 30 DAYS");
     return lines;
 }
 
