@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes every fuzz target's seed corpus from the bundled samples with the compiler, the sprite
 # archive's from the editor's demo archive tool, and the recovery copy's with the editor's writer:
-#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <zam-fuzz-make-recovery-seeds> <samples directory>
+#   make-seeds.sh <zam-level-compiler> <zam-demo-sprites> <zam-make-recovery-seeds> <samples directory>
 #     <output directory>
 # The output holds one directory per target; nothing in it is checked in.
 set -euo pipefail

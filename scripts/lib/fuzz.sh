@@ -23,9 +23,10 @@ run_fuzz_targets() {
         >"$log" 2>&1; then
       status=1
     fi
+    # A log without figures (a target that failed at once) leaves them unknown, not the run ended.
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-    coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
-    features="$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
+    coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)"
+    features="$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)"
     echo "$name: ${runs:-?} runs in ${seconds}s, coverage ${coverage:-?} edges, ${features:-?} features," \
       "corpus $(find "$corpus" -type f | wc -l) inputs (log: $log)"
     for crash in "$crashes"/*; do
