@@ -343,8 +343,12 @@ std::string runSoak(std::uint32_t seed, std::size_t steps, std::vector<std::stri
     fs::create_directories(dir / "state");
     fs::create_directories(dir / "runtime");
     fs::permissions(dir / "runtime", fs::perms::owner_all);
+#ifdef _WIN32
+    _wputenv_s(L"LOCALAPPDATA", (dir / "state").c_str());
+#else
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+#endif
     test::writeFile(dir / "cave-visual.jpg", test::encodeJpeg(levelWidth, levelHeight));
     createNormalProject(dir / "cave.videvodo.json", dir / "cave-visual.jpg", {});
 
