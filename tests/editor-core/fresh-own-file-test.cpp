@@ -33,8 +33,13 @@ TEST(FreshOwnFile, TheStampOfANewFileIsItsLastWrite) {
     test::TempDir dir;
     const FileTime stamp = createFileExclusively(dir / "level", "bytes");
     EXPECT_EQ(contentsOf(openFreshOwnFile(dir / "level", stamp)), "bytes");
+#ifdef _WIN32
+    // Windows' write times are taken within 2 s.
+    const FileTime later{stamp.seconds + 3, stamp.nanoseconds};
+#else
     const FileTime later =
         stamp.nanoseconds < 999999999 ? FileTime{stamp.seconds, stamp.nanoseconds + 1} : FileTime{stamp.seconds + 1, 0};
+#endif
     EXPECT_FALSE(openFreshOwnFile(dir / "level", later).isOpen());
 }
 

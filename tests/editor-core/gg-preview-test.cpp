@@ -14,6 +14,14 @@
 namespace zam {
 namespace {
 
+// How much older than the level a picture must be to count as older: Windows takes write times
+// within 2 s.
+#ifdef _WIN32
+constexpr std::chrono::seconds olderBy{3};
+#else
+constexpr std::chrono::milliseconds olderBy{1};
+#endif
+
 namespace fs = std::filesystem;
 using test::errorOf;
 
@@ -125,8 +133,7 @@ struct PreviewFixture : ::testing::Test {
                     return RuntimeRun{true, "", true, 0};
                 case Runtime::LeavesAnOlderPicture:
                     test::writeFile(arguments.at(4), test::encodeBmp(3, 2));
-                    fs::last_write_time(arguments.at(4),
-                                        fs::last_write_time(arguments.at(2)) - std::chrono::milliseconds(1));
+                    fs::last_write_time(arguments.at(4), fs::last_write_time(arguments.at(2)) - olderBy);
                     return RuntimeRun{true, "", true, 0};
                 case Runtime::LeavesADirectory:
                     fs::create_directory(arguments.at(4));

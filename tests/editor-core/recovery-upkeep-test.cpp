@@ -97,7 +97,8 @@ TEST(RecoveryUpkeep, ACopySetAsideIsRetiredThirtyDaysAfterItWasSetAside) {
     std::filesystem::last_write_time(keeper->copyFile, today - days{60});
     const std::filesystem::path aside = setAsideUnreadableCopy(*keeper);
     keeper.reset();
-    EXPECT_GE(std::filesystem::last_write_time(aside), today);
+    // Some systems set file times in whole seconds.
+    EXPECT_GE(std::filesystem::last_write_time(aside), today - std::chrono::seconds{1});
 
     folder.tidyAtAge(aside, days{29});
     EXPECT_TRUE(std::filesystem::exists(aside));

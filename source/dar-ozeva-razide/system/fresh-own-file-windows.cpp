@@ -50,9 +50,12 @@ SystemFile openFreshOwnFile(const std::filesystem::path& path, FileTime since) {
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &information))
         return SystemFile();
     const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
-    if ((information.dwFileAttributes & notPlain) != 0 ||
-        fileTimeOfTicks((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
-                        information.ftLastWriteTime.dwLowDateTime) < since)
+    // Windows' file systems keep write times as coarsely as 2 s (FAT), and the stamp taken through the
+    // writing handle can run ahead of the one the closed file keeps: a file counts as written since
+    // `since` within that granularity.
+    const FileTime written = fileTimeOfTicks((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             information.ftLastWriteTime.dwLowDateTime);
+    if ((information.dwFileAttributes & notPlain) != 0 || FileTime{written.seconds + 2, written.nanoseconds} < since)
         return SystemFile();
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
