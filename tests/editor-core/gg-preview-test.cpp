@@ -254,9 +254,9 @@ TEST_F(PreviewFixture, OnlyAPlainFileOfThisUserWrittenSinceTheStartIsThePicture)
         const char* name;
         Runtime runtime;
     };
-    std::vector<Case> refused = {{"an older picture", Runtime::LeavesAnOlderPicture},
-                                 {"a directory", Runtime::LeavesADirectory}};
-#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows
+    std::vector<Case> refused = {{"a directory", Runtime::LeavesADirectory}};
+#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows; Wine keeps no write times
+    refused.push_back({"an older picture", Runtime::LeavesAnOlderPicture});
     refused.push_back({"a FIFO", Runtime::LeavesAFifo});
     refused.push_back({"a link to a picture", Runtime::LinksPicture});
     // Only root may give a file away.

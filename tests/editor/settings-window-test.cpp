@@ -304,19 +304,21 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
         std::string message;  // a prefix for the start failure, whose end is the system's
         bool runs;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"status 1", {.status = 1}, "The ZAM runtime could not generate the GG preview", true},
         {"status 0 without a picture",
          {.writesPicture = false},
          "The ZAM runtime could not generate the GG preview",
          true},
-        {"a picture older than the start",
-         {.backdateSeconds = 60},
-         "The ZAM runtime could not generate the GG preview",
-         true},
         {"a picture that does not decode", {.garbage = true}, "Could not decode the generated GG preview", true},
         {"not executable", {.executable = false}, "Could not start ZAM runtime: ", false},
     };
+#ifndef _WIN32  // Wine keeps no write times
+    cases.push_back({"a picture older than the start",
+                     {.backdateSeconds = 60},
+                     "The ZAM runtime could not generate the GG preview",
+                     true});
+#endif
     for (const Case& c : cases) {
         installRuntime(c.standIn);
         const CompiledLevel before = state.core.document.level;

@@ -53,9 +53,12 @@ SystemFile openFreshOwnFile(const std::filesystem::path& path, FileTime since) {
     // Windows' file systems keep write times as coarsely as 2 s (FAT), and the stamp taken through the
     // writing handle can run ahead of the one the closed file keeps: a file counts as written since
     // `since` within that granularity.
-    const FileTime written = fileTimeOfTicks((std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
-                                             information.ftLastWriteTime.dwLowDateTime);
-    if ((information.dwFileAttributes & notPlain) != 0 || FileTime{written.seconds + 2, written.nanoseconds} < since)
+    const FILETIME lastWrite = information.ftLastWriteTime;
+    const FileTime written = fileTimeOfTicks((std::uint64_t{lastWrite.dwHighDateTime} << 32) | lastWrite.dwLowDateTime);
+    // A file system that keeps no write times (0, as Wine's here) leaves the owner to tell.
+    const bool timeKept = lastWrite.dwHighDateTime != 0 || lastWrite.dwLowDateTime != 0;
+    if ((information.dwFileAttributes & notPlain) != 0 ||
+        (timeKept && FileTime{written.seconds + 2, written.nanoseconds} < since))
         return SystemFile();
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
