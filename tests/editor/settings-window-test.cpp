@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "dummy-video.hpp"
 #include "gg/gg-preview.hpp"
