@@ -84,25 +84,30 @@ windows_named() {
   return 0
 }
 
-# A message box: a top-level window of that title that is not the launcher's 560 x 260 window.
+# A message box: a top-level window of that title that is not the launcher's 560 x 260 window. A window
+# gone between the listing and its query is no box.
 message_box() {
-  local id
+  local id info
   for id in $(windows_named "$1"); do
-    xwininfo -id "$id" | grep -q 'Width: 560' && xwininfo -id "$id" | grep -q 'Height: 260' && continue
+    info="$(xwininfo -id "$id" 2>/dev/null)" || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    grep -q 'Width: 560' <<<"$info" && grep -q 'Height: 260' <<<"$info" && continue
     echo "$id"
     return 0
   done
   return 1
 }
 
-box_or_editor_end() {
-  message_box "$1" >/dev/null || editor_ended
-}
-
-# The editor waits for the box's answer, so its end without the box is a failure of its own.
+# The editor waits for the box's answer, so its end without the box is a failure of its own. The box
+# found is the one answered: it is looked up once a poll, never twice.
 wait_for_box() {
-  wait_until 30 box_or_editor_end "$1" || fail "no \"$1\" box appeared"
-  message_box "$1" || fail "the editor ended without showing a \"$1\" box"
+  local id deadline=$(($(date +%s%N) + 30 * 1000000000))
+  while :; do
+    id="$(message_box "$1")" && { echo "$id"; return 0; }
+    editor_ended && fail "the editor ended without showing a \"$1\" box"
+    [ "$(date +%s%N)" -lt "$deadline" ] || fail "no \"$1\" box appeared"
+    sleep 0.05
+  done
 }
 
 # Answers a message box with a key; SDL acts on the key's release, which xdotool sends too.
