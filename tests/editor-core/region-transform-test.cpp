@@ -152,15 +152,16 @@ TEST(RegionTransform, FourTurnsAndTwoFlipsGiveTheBlockBack) {
     EXPECT_EQ(flipped, halfTurned);
 }
 
-// Blocks wider and taller than the sixteen-cell squares the turn moves at once, with ragged edges, and
-// cells of every palette index: each cell lands where the shape takes it, holding its turned index.
+// Blocks wider and taller than the squares the turn moves at once, with ragged edges, and cells of every
+// byte value, palette indices and beyond: each cell lands where the shape takes it, holding its turned
+// index.
 TEST(RegionTransform, BigBlocksTurnCellByCell) {
     for (const auto& [width, height] :
          {std::pair{70, 45}, std::pair{16, 33}, std::pair{129, 17}, std::pair{256, 384}, std::pair{260, 300}}) {
         RegionBlock block;
         block.width = width;
         block.height = height;
-        for (int i = 0; i < width * height; ++i) block.cells += static_cast<char>((i * 7 + i / 5) % paletteSize);
+        for (int i = 0; i < width * height; ++i) block.cells += static_cast<char>((i * 7 + i / 5) % 256);
         Bytes scratch;
         for (const RegionTurn turn : turns) {
             RegionBlock turned = block;

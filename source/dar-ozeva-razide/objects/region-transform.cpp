@@ -12,6 +12,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 namespace zam {
@@ -64,7 +65,7 @@ constexpr std::uint8_t turnedQuarterCode(std::uint8_t code) {
 // at once: most cells are not directional and keep their index. A flip exchanges two quarters: water
 // from `waterFrom` and air from `airFrom` on, whose codes differ in one bit.
 template <RegionTurn turn>
-std::uint8_t turnedCell(std::uint8_t cell) {
+constexpr std::uint8_t turnedCell(std::uint8_t cell) {
     if constexpr (turn == RegionTurn::QuarterClockwise) {
         const auto water = static_cast<std::uint8_t>(cell - 11);
         const auto air = static_cast<std::uint8_t>(cell - 21);
@@ -141,9 +142,10 @@ void flipRowsTopBottom(RegionBlock& block) {
     }
 }
 
-constexpr int turnTile = 128;  // two lines of a row at a time; both squares fit the first-level cache
+#if defined(__SSE2__) && defined(__GNUC__)
+#define ZAM_SHUFFLED_TURN 1
+constexpr int turnTile = 128;  // a tile's turned square fits the first-level cache
 
-#if defined(__SSE2__)
 // Sixteen rows of sixteen cells, read from the bottom row up, come out as sixteen columns: column x of
 // the rows, its cells from the bottom row to the top, which is row x of the turned block.
 void turnSixteen(const std::uint8_t* source, std::size_t sourcePitch, std::uint8_t* target, std::size_t targetPitch) {
@@ -179,44 +181,59 @@ void turnSixteen(const std::uint8_t* source, std::size_t sourcePitch, std::uint8
         _mm_storeu_si128(reinterpret_cast<__m128i*>(highRow), high);
     }
 }
-#endif
 
-#if defined(__SSE2__)
-// Which of sixteen cells are at most `most`, as all ones.
-__m128i atMost(__m128i cells, std::uint8_t most) {
-    return _mm_cmpeq_epi8(_mm_min_epu8(cells, _mm_set1_epi8(static_cast<char>(most))), cells);
-}
-
-// turnedCell for a quarter turn, sixteen cells at once, as what each directional index adds: water
-// (11 to 18) up +6, down +2, left and right -4; air (21 to 24) up +3, down +1, left and right -2.
-__m128i quarterTurnedCells(__m128i cells) {
-    const __m128i water = _mm_sub_epi8(cells, _mm_set1_epi8(11));
-    const __m128i air = _mm_sub_epi8(cells, _mm_set1_epi8(21));
-    const auto with = [](__m128i mask, int add) { return _mm_and_si128(mask, _mm_set1_epi8(static_cast<char>(add))); };
-    __m128i add = _mm_add_epi8(with(atMost(water, 7), -4), with(atMost(water, 3), 6));
-    add = _mm_add_epi8(add, with(atMost(water, 1), 4));
-    add = _mm_add_epi8(add, _mm_add_epi8(with(atMost(air, 3), -2), with(atMost(air, 1), 3)));
-    add = _mm_add_epi8(add, with(atMost(air, 0), 2));
-    return _mm_add_epi8(cells, add);
-}
-
-// One row of a tile in from the block, its cells mapped on the way.
-void readTurned(std::uint8_t* row, const std::uint8_t* source) {
-    for (int at = 0; at < turnTile; at += 16)
-        _mm_store_si128(reinterpret_cast<__m128i*>(row + at),
-                        quarterTurnedCells(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at))));
-}
-
-// One turned row of a tile out to the block. Its rows are far apart, so they would only push each
-// other out of the cache: where the row is aligned it goes straight to memory, whole lines at a time.
-void writeAround(std::uint8_t* target, const std::uint8_t* row) {
-    if ((reinterpret_cast<std::uintptr_t>(target) & 15) != 0) {
-        std::memcpy(target, row, turnTile);
-        return;
+// What a quarter turn adds to the cells 11 to 26, the directional ones and those between.
+constexpr std::array<std::uint8_t, 16> quarterTurnAdditions = [] {
+    std::array<std::uint8_t, 16> add{};
+    for (std::size_t i = 0; i < add.size(); ++i) {
+        const auto cell = static_cast<std::uint8_t>(11 + i);
+        add[i] = static_cast<std::uint8_t>(turnedCell<RegionTurn::QuarterClockwise>(cell) - cell);
     }
-    for (int at = 0; at < turnTile; at += 16)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(target + at),
-                         _mm_load_si128(reinterpret_cast<const __m128i*>(row + at)));
+    return add;
+}();
+
+// turnedCell for a quarter turn, sixteen cells at once by one table lookup: a cell from 11 to 26 looks up
+// what it adds; any other is pushed past 127, for which the lookup gives 0.
+[[gnu::target("ssse3")]] __m128i quarterTurnedCells(__m128i cells, __m128i additions) {
+    const __m128i slot = _mm_adds_epu8(_mm_sub_epi8(cells, _mm_set1_epi8(11)), _mm_set1_epi8(0x70));
+    return _mm_add_epi8(cells, _mm_shuffle_epi8(additions, slot));
+}
+
+// One turned row of a tile out to the block, mapped on the way. Its rows are far apart, so they would
+// only push each other out of the cache: where the row is aligned it goes straight to memory, whole
+// lines at a time.
+[[gnu::target("ssse3")]] void writeTurned(std::uint8_t* target, const std::uint8_t* row, __m128i additions) {
+    const bool aligned = (reinterpret_cast<std::uintptr_t>(target) & 15) == 0;
+    for (int at = 0; at < turnTile; at += 16) {
+        const __m128i cells = quarterTurnedCells(_mm_load_si128(reinterpret_cast<const __m128i*>(row + at)), additions);
+        if (aligned)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(target + at), cells);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), cells);
+    }
+}
+
+// The whole tiles of a block turned: each tile's sixteen-cell squares read straight from the block and
+// turned into one small square, which is mapped and streamed out row by row, so every line of the block
+// is read once and every line of the turned one written once. The tiles of a band go left to right, so
+// that the rows of a tile, read sixteen cells at a time, are still in the cache for the next sixteen.
+[[gnu::target("ssse3")]] void turnWholeTiles(const std::uint8_t* source, std::size_t width, std::size_t height,
+                                             std::uint8_t* target) {
+    const __m128i additions = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quarterTurnAdditions.data()));
+    constexpr std::size_t tile = turnTile;
+    alignas(16) std::uint8_t square[tile * tile];
+    for (std::size_t top = 0; top + tile <= height; top += tile) {
+        const std::uint8_t* band = source + top * width;
+        for (std::size_t left = 0; left + tile <= width; left += tile) {
+            for (std::size_t down = 0; down < tile; down += 16)
+                for (std::size_t across = 0; across < tile; across += 16)
+                    turnSixteen(band + down * width + left + across, width, square + across * tile + (tile - 16 - down),
+                                tile);
+            for (std::size_t c = 0; c < tile; ++c)
+                writeTurned(target + (left + c) * height + (height - tile - top), square + c * tile, additions);
+        }
+    }
+    _mm_sfence();  // the streamed rows reach memory before anyone reads the block
 }
 #endif
 
@@ -232,44 +249,25 @@ void turnCellsOneByOne(const std::uint8_t* source, std::size_t width, std::size_
 }
 
 // The cell at (x, y) of a width x height block lands at (height - 1 - y, x) of the turned one, whose
-// rows are `height` long. A block's rows are mostly a power of two apart, so the rows of a tile meet
-// in one set of the cache and push each other out: each whole tile is copied into a small square and
-// mapped on the way, turned there, and its turned rows streamed out, every line read and written once.
+// rows are `height` long. Whole tiles go through the tile turn where the processor has the byte lookup
+// it needs (any x86-64 processor of the last fifteen years); the rest of the block, and all of it elsewhere, one
+// cell at a time.
 void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
     const auto* source = reinterpret_cast<const std::uint8_t*>(block.cells.data());
     auto* target = reinterpret_cast<std::uint8_t*>(turned.data());
     const auto width = static_cast<std::size_t>(block.width);
     const auto height = static_cast<std::size_t>(block.height);
-#if defined(__SSE2__)
-    constexpr std::size_t tile = turnTile;
-    alignas(16) std::uint8_t rows[tile * tile];
-    alignas(16) std::uint8_t columns[tile * tile];
-#endif
-    for (int top = 0; top < block.height; top += turnTile) {
-        const int bottom = std::min(top + turnTile, block.height);
-        for (int left = 0; left < block.width; left += turnTile) {
-            const int right = std::min(left + turnTile, block.width);
-#if defined(__SSE2__)
-            if (bottom - top == turnTile && right - left == turnTile) {
-                for (std::size_t r = 0; r < tile; ++r)
-                    readTurned(rows + r * tile, source + (static_cast<std::size_t>(top) + r) * width + left);
-                for (std::size_t down = 0; down < tile; down += 16)
-                    for (std::size_t across = 0; across < tile; across += 16)
-                        turnSixteen(rows + down * tile + across, tile, columns + across * tile + (tile - 16 - down),
-                                    tile);
-                for (std::size_t c = 0; c < tile; ++c)
-                    writeAround(target + (static_cast<std::size_t>(left) + c) * height +
-                                    (height - tile - static_cast<std::size_t>(top)),
-                                columns + c * tile);
-                continue;
-            }
-#endif
-            turnCellsOneByOne(source, width, height, target, top, bottom, left, right);
-        }
+    int tiledWidth = 0;
+    int tiledHeight = 0;
+#if defined(ZAM_SHUFFLED_TURN)
+    if (__builtin_cpu_supports("ssse3")) {
+        turnWholeTiles(source, width, height, target);
+        tiledWidth = block.width / turnTile * turnTile;
+        tiledHeight = block.height / turnTile * turnTile;
     }
-#if defined(__SSE2__)
-    _mm_sfence();  // the streamed rows reach memory before anyone reads the block
 #endif
+    turnCellsOneByOne(source, width, height, target, 0, tiledHeight, tiledWidth, block.width);
+    turnCellsOneByOne(source, width, height, target, tiledHeight, block.height, 0, block.width);
 }
 
 }  // namespace
