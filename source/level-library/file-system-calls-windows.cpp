@@ -56,8 +56,10 @@ std::int64_t readUpTo(const SystemFile& file, char* out, std::size_t size, std::
             at.OffsetHigh = static_cast<DWORD>(from >> 32);
         }
         if (!::ReadFile(handleOf(file), out + done, asked, &got, offset ? &at : nullptr)) {
-            // A pipe whose writer has gone ends this way rather than with a read of nothing.
-            if (::GetLastError() == ERROR_BROKEN_PIPE) break;
+            // A pipe whose writer has gone ends this way rather than with a read of nothing, and so
+            // does a read at an offset at or past the end of a file.
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
             return -1;
         }
         if (got == 0) break;

@@ -30,13 +30,10 @@ Bytes contentsOf(const SystemFile& file) {
 // The stamp of the exclusive file's write is the file system's own: the file counts as written since
 // that stamp, not since a moment later.
 TEST(FreshOwnFile, TheStampOfANewFileIsItsLastWrite) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the runtime's picture is not yet taken through the open file under Wine";
-#endif
     test::TempDir dir;
     const FileTime stamp = createFileExclusively(dir / "level", "bytes");
     EXPECT_EQ(contentsOf(openFreshOwnFile(dir / "level", stamp)), "bytes");
-#ifndef _WIN32  // Wine keeps no write times
+#ifndef _WIN32  // Windows allows for its file systems' 2 s
     const FileTime later =
         stamp.nanoseconds < 999999999 ? FileTime{stamp.seconds, stamp.nanoseconds + 1} : FileTime{stamp.seconds + 1, 0};
     EXPECT_FALSE(openFreshOwnFile(dir / "level", later).isOpen());
@@ -44,9 +41,6 @@ TEST(FreshOwnFile, TheStampOfANewFileIsItsLastWrite) {
 }
 
 TEST(FreshOwnFile, OnlyAPlainFileOfThisUserWrittenSinceIsOpened) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the runtime's picture is not yet taken through the open file under Wine";
-#endif
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -56,14 +50,14 @@ TEST(FreshOwnFile, OnlyAPlainFileOfThisUserWrittenSinceIsOpened) {
         {"a new file", [](const fs::path& at) { test::writeFile(at, "picture"); }, true},
         {"nothing", [](const fs::path&) {}, false},
         {"a directory", [](const fs::path& at) { fs::create_directory(at); }, false},
+        {"an older file",
+         [](const fs::path& at) {
+             test::writeFile(at, "picture");
+             fs::last_write_time(at, fs::last_write_time(at) - std::chrono::hours(1));
+         },
+         false},
     };
-#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows; Wine keeps no write times
-    cases.push_back({"an older file",
-                     [](const fs::path& at) {
-                         test::writeFile(at, "picture");
-                         fs::last_write_time(at, fs::last_write_time(at) - std::chrono::hours(1));
-                     },
-                     false});
+#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows
     cases.push_back(
         {"a FIFO, which must not block", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false});
     cases.push_back({"a link to a new file",
@@ -94,9 +88,6 @@ TEST(FreshOwnFile, OnlyAPlainFileOfThisUserWrittenSinceIsOpened) {
 }
 
 TEST(FreshOwnFile, ThePictureIsDecodedFromTheOpenFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the runtime's picture is not yet taken through the open file under Wine";
-#endif
     test::TempDir dir;
     const FileTime since = createFileExclusively(dir / "start", "");
     test::writeFile(dir / "picture.bmp", test::encodeBmp(5, 3));

@@ -165,9 +165,6 @@ struct PreviewFixture : ::testing::Test {
 };
 
 TEST_F(PreviewFixture, APictureWithStatusZeroIsDecodedAndBothFilesAreGone) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the runtime's picture is not yet taken through the open file under Wine";
-#endif
     test::writeFile(dir / ".zam-gg-preview.bmp", "left from an earlier run");
     const std::optional<DecodedPicture> picture = preview(Runtime::WritesPicture);
     ASSERT_TRUE(picture);
@@ -257,9 +254,9 @@ TEST_F(PreviewFixture, OnlyAPlainFileOfThisUserWrittenSinceTheStartIsThePicture)
         const char* name;
         Runtime runtime;
     };
-    std::vector<Case> refused = {{"a directory", Runtime::LeavesADirectory}};
-#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows; Wine keeps no write times
-    refused.push_back({"an older picture", Runtime::LeavesAnOlderPicture});
+    std::vector<Case> refused = {{"a directory", Runtime::LeavesADirectory},
+                                 {"an older picture", Runtime::LeavesAnOlderPicture}};
+#ifndef _WIN32  // no FIFOs, links without privileges or owners by number on Windows
     refused.push_back({"a FIFO", Runtime::LeavesAFifo});
     refused.push_back({"a link to a picture", Runtime::LinksPicture});
     // Only root may give a file away.

@@ -256,9 +256,6 @@ class GgPreviewWindowTest : public SettingsWindowTest {
 };
 
 TEST_F(GgPreviewWindowTest, TheRuntimesPictureBecomesTheNearestScaledPreview) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the runtime's picture is not yet taken through the open file under Wine";
-#endif
     openGg();
     installRuntime({});
     preview();
@@ -316,13 +313,11 @@ TEST_F(GgPreviewWindowTest, AFailedRunKeepsThePreviousPictureAndLeavesNoTemporar
          true},
         {"a picture that does not decode", {.garbage = true}, "Could not decode the generated GG preview", true},
         {"not executable", {.executable = false}, "Could not start ZAM runtime: ", false},
+        {"a picture older than the start",
+         {.backdateSeconds = 60},
+         "The ZAM runtime could not generate the GG preview",
+         true},
     };
-#ifndef _WIN32  // Wine keeps no write times
-    cases.push_back({"a picture older than the start",
-                     {.backdateSeconds = 60},
-                     "The ZAM runtime could not generate the GG preview",
-                     true});
-#endif
     for (const Case& c : cases) {
         installRuntime(c.standIn);
         const CompiledLevel before = state.core.document.level;
