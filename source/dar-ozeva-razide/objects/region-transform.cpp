@@ -98,6 +98,91 @@ void turnCells(std::uint8_t* cells, std::size_t count, RegionTurn turn) {
     }
 }
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#define ZAM_SHUFFLED_TURN 1
+
+// Whether the processor has the byte lookup the fast paths take (any x86-64 processor of the last
+// fifteen years); without it every cell goes one at a time.
+bool hasByteShuffle() { return __builtin_cpu_supports("ssse3"); }
+
+// What a turn adds to the cells 11 to 26, the directional ones and those between.
+template <RegionTurn turn>
+constexpr std::array<std::uint8_t, 16> turnAdditions = [] {
+    std::array<std::uint8_t, 16> add{};
+    for (std::size_t i = 0; i < add.size(); ++i) {
+        const auto cell = static_cast<std::uint8_t>(11 + i);
+        add[i] = static_cast<std::uint8_t>(turnedCell<turn>(cell) - cell);
+    }
+    return add;
+}();
+
+template <RegionTurn turn>
+[[gnu::target("ssse3")]] __m128i additionsOf() {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(turnAdditions<turn>.data()));
+}
+
+// turnedCell for sixteen cells at once by one table lookup: a cell from 11 to 26 looks up what it adds;
+// any other is pushed past 127, for which the lookup gives 0.
+[[gnu::target("ssse3")]] __m128i turnedSixteen(__m128i cells, __m128i additions) {
+    const __m128i slot = _mm_adds_epu8(_mm_sub_epi8(cells, _mm_set1_epi8(11)), _mm_set1_epi8(0x70));
+    return _mm_add_epi8(cells, _mm_shuffle_epi8(additions, slot));
+}
+
+__m128i loadSixteen(const std::uint8_t* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); }
+
+void storeSixteen(std::uint8_t* to, __m128i cells) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), cells); }
+
+// In place: each row reversed and mapped sixteen cells at a time from both ends, the middle one by one.
+[[gnu::target("ssse3")]] void flipRowsLeftRightShuffled(std::uint8_t* cells, std::size_t width, std::size_t height) {
+    const __m128i additions = additionsOf<RegionTurn::FlipLeftRight>();
+    const __m128i reversed = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    for (std::size_t row = 0; row < height; ++row) {
+        std::uint8_t* line = cells + row * width;
+        std::size_t left = 0;
+        std::size_t right = width;
+        for (; right - left >= 32; left += 16, right -= 16) {
+            // A row's two ends are each a short stream of their own, which the processor does not see
+            // coming: the next row's are fetched a line ahead.
+            if (row + 1 < height && (left & 63) == 0) {
+                _mm_prefetch(reinterpret_cast<const char*>(line + width + left), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(line + width + right - 16), _MM_HINT_T0);
+            }
+            const __m128i front = turnedSixteen(_mm_shuffle_epi8(loadSixteen(line + left), reversed), additions);
+            const __m128i back = turnedSixteen(_mm_shuffle_epi8(loadSixteen(line + right - 16), reversed), additions);
+            storeSixteen(line + left, back);
+            storeSixteen(line + right - 16, front);
+        }
+        std::reverse(line + left, line + right);
+        turnCells<RegionTurn::FlipLeftRight>(line + left, right - left);
+    }
+}
+
+// In place: mirrored rows exchanged and mapped sixteen cells at a time; the middle row of an odd
+// height is its own mirror, so both stores write the same mapped cells.
+[[gnu::target("ssse3")]] void flipRowsTopBottomShuffled(std::uint8_t* cells, std::size_t width, std::size_t height) {
+    const __m128i additions = additionsOf<RegionTurn::FlipTopBottom>();
+    for (std::size_t top = 0, bottom = height - 1; top <= bottom && bottom < height; ++top, --bottom) {
+        std::uint8_t* upper = cells + top * width;
+        std::uint8_t* lower = cells + bottom * width;
+        std::size_t at = 0;
+        for (; at + 16 <= width; at += 16) {
+            const __m128i fromUpper = turnedSixteen(loadSixteen(upper + at), additions);
+            const __m128i fromLower = turnedSixteen(loadSixteen(lower + at), additions);
+            storeSixteen(upper + at, fromLower);
+            storeSixteen(lower + at, fromUpper);
+        }
+        for (; at < width; ++at) {
+            const std::uint8_t fromUpper = upper[at];
+            const std::uint8_t fromLower = lower[at];
+            upper[at] = turnedCell<RegionTurn::FlipTopBottom>(fromLower);
+            lower[at] = turnedCell<RegionTurn::FlipTopBottom>(fromUpper);
+        }
+    }
+}
+#else
+bool hasByteShuffle() { return false; }
+#endif
+
 // Reverses a row in place eight cells at a time from both ends: each word's bytes reversed and the
 // words exchanged.
 void reverseRow(std::uint8_t* line, std::size_t width) {
@@ -120,6 +205,9 @@ void reverseRow(std::uint8_t* line, std::size_t width) {
 void flipRowsLeftRight(RegionBlock& block) {
     auto* cells = reinterpret_cast<std::uint8_t*>(block.cells.data());
     const auto width = static_cast<std::size_t>(block.width);
+#if defined(ZAM_SHUFFLED_TURN)
+    if (hasByteShuffle()) return flipRowsLeftRightShuffled(cells, width, static_cast<std::size_t>(block.height));
+#endif
     for (int row = 0; row < block.height; ++row) {
         std::uint8_t* line = cells + static_cast<std::size_t>(row) * width;
         reverseRow(line, width);
@@ -131,6 +219,9 @@ void flipRowsLeftRight(RegionBlock& block) {
 void flipRowsTopBottom(RegionBlock& block) {
     auto* cells = reinterpret_cast<std::uint8_t*>(block.cells.data());
     const auto width = static_cast<std::size_t>(block.width);
+#if defined(ZAM_SHUFFLED_TURN)
+    if (hasByteShuffle()) return flipRowsTopBottomShuffled(cells, width, static_cast<std::size_t>(block.height));
+#endif
     for (int top = 0, bottom = block.height - 1; top <= bottom; ++top, --bottom) {
         std::uint8_t* upper = cells + static_cast<std::size_t>(top) * width;
         std::uint8_t* lower = cells + static_cast<std::size_t>(bottom) * width;
@@ -142,8 +233,7 @@ void flipRowsTopBottom(RegionBlock& block) {
     }
 }
 
-#if defined(__SSE2__) && defined(__GNUC__)
-#define ZAM_SHUFFLED_TURN 1
+#if defined(ZAM_SHUFFLED_TURN)
 constexpr int turnTile = 128;  // a tile's turned square fits the first-level cache
 
 // Sixteen rows of sixteen cells, read from the bottom row up, come out as sixteen columns: column x of
@@ -182,30 +272,13 @@ void turnSixteen(const std::uint8_t* source, std::size_t sourcePitch, std::uint8
     }
 }
 
-// What a quarter turn adds to the cells 11 to 26, the directional ones and those between.
-constexpr std::array<std::uint8_t, 16> quarterTurnAdditions = [] {
-    std::array<std::uint8_t, 16> add{};
-    for (std::size_t i = 0; i < add.size(); ++i) {
-        const auto cell = static_cast<std::uint8_t>(11 + i);
-        add[i] = static_cast<std::uint8_t>(turnedCell<RegionTurn::QuarterClockwise>(cell) - cell);
-    }
-    return add;
-}();
-
-// turnedCell for a quarter turn, sixteen cells at once by one table lookup: a cell from 11 to 26 looks up
-// what it adds; any other is pushed past 127, for which the lookup gives 0.
-[[gnu::target("ssse3")]] __m128i quarterTurnedCells(__m128i cells, __m128i additions) {
-    const __m128i slot = _mm_adds_epu8(_mm_sub_epi8(cells, _mm_set1_epi8(11)), _mm_set1_epi8(0x70));
-    return _mm_add_epi8(cells, _mm_shuffle_epi8(additions, slot));
-}
-
 // One turned row of a tile out to the block, mapped on the way. Its rows are far apart, so they would
 // only push each other out of the cache: where the row is aligned it goes straight to memory, whole
 // lines at a time.
 [[gnu::target("ssse3")]] void writeTurned(std::uint8_t* target, const std::uint8_t* row, __m128i additions) {
     const bool aligned = (reinterpret_cast<std::uintptr_t>(target) & 15) == 0;
     for (int at = 0; at < turnTile; at += 16) {
-        const __m128i cells = quarterTurnedCells(_mm_load_si128(reinterpret_cast<const __m128i*>(row + at)), additions);
+        const __m128i cells = turnedSixteen(_mm_load_si128(reinterpret_cast<const __m128i*>(row + at)), additions);
         if (aligned)
             _mm_stream_si128(reinterpret_cast<__m128i*>(target + at), cells);
         else
@@ -219,7 +292,7 @@ constexpr std::array<std::uint8_t, 16> quarterTurnAdditions = [] {
 // that the rows of a tile, read sixteen cells at a time, are still in the cache for the next sixteen.
 [[gnu::target("ssse3")]] void turnWholeTiles(const std::uint8_t* source, std::size_t width, std::size_t height,
                                              std::uint8_t* target) {
-    const __m128i additions = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quarterTurnAdditions.data()));
+    const __m128i additions = additionsOf<RegionTurn::QuarterClockwise>();
     constexpr std::size_t tile = turnTile;
     alignas(16) std::uint8_t square[tile * tile];
     for (std::size_t top = 0; top + tile <= height; top += tile) {
@@ -260,7 +333,7 @@ void turnCellsClockwise(const RegionBlock& block, Bytes& turned) {
     int tiledWidth = 0;
     int tiledHeight = 0;
 #if defined(ZAM_SHUFFLED_TURN)
-    if (__builtin_cpu_supports("ssse3")) {
+    if (hasByteShuffle()) {
         turnWholeTiles(source, width, height, target);
         tiledWidth = block.width / turnTile * turnTile;
         tiledHeight = block.height / turnTile * turnTile;
