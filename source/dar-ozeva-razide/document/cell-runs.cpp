@@ -1,5 +1,6 @@
 #include "document/cell-runs.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,7 +16,11 @@ int runEnd(const char* row, int from, int end, char value) {
     const std::uint64_t all = repeated(value);
     for (std::uint64_t word = 0; from + 8 <= end; from += 8) {
         std::memcpy(&word, row + from, sizeof word);
-        if (word != all) break;
+        if (word != all) {
+            // The first cell that differs is the lowest byte of the difference, on a little-endian machine.
+            if constexpr (std::endian::native == std::endian::little) return from + std::countr_zero(word ^ all) / 8;
+            break;
+        }
     }
     while (from < end && row[from] == value) ++from;
     return from;

@@ -16,41 +16,59 @@ void put16(Bytes& out, std::uint32_t value) {
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-// Runs of one index across the rows they are handed, written out when the index changes.
-struct RunWriter {
-    Bytes& out;
+// Each run of one index across the rows of a rectangle, handed to `take` as its index and length; a run
+// goes on from the end of one row into the next.
+template <typename Take>
+void forEachRun(const char* first, std::size_t pitch, int width, int height, Take&& take) {
     char value = 0;
     std::uint64_t length = 0;
-
-    void add(char index, std::uint64_t count) {
-        if (count == 0) return;
-        if (length != 0 && index != value) flush();
-        value = index;
-        length += count;
-    }
-
-    void flush() {
-        if (length == 0) return;
-        out += value;
-        for (std::uint64_t rest = length;; rest >>= 7) {
-            const auto digit = static_cast<char>(rest & 0x7F);
-            if (rest < 0x80) {
-                out += digit;
-                break;
-            }
-            out += static_cast<char>(digit | 0x80);
-        }
-        length = 0;
-    }
-
-    void addRow(const char* row, int width) {
+    for (int row = 0; row < height; ++row) {
+        const char* line = first + static_cast<std::size_t>(row) * pitch;
         for (int x = 0; x < width;) {
-            const int end = runEnd(row, x, width, row[x]);
-            add(row[x], static_cast<std::uint64_t>(end - x));
+            const int end = runEnd(line, x, width, line[x]);
+            if (length != 0 && line[x] != value) {
+                take(value, length);
+                length = 0;
+            }
+            value = line[x];
+            length += static_cast<std::uint64_t>(end - x);
             x = end;
         }
     }
-};
+    if (length != 0) take(value, length);
+}
+
+// A run's bytes: its index, then its length in seven-bit digits, lowest first.
+std::size_t runSize(std::uint64_t length) {
+    std::size_t digits = 1;
+    for (; length >= 0x80; length >>= 7) ++digits;
+    return 1 + digits;
+}
+
+char* putRun(char* at, char value, std::uint64_t length) {
+    *at++ = value;
+    for (; length >= 0x80; length >>= 7) *at++ = static_cast<char>((length & 0x7F) | 0x80);
+    *at++ = static_cast<char>(length);
+    return at;
+}
+
+// The runs of a rectangle appended to `out`. Their size is counted first, so that the memory is asked
+// for once and faulted in at once: growing it as the runs come would touch every new page twice.
+void putRuns(Bytes& out, const char* first, std::size_t pitch, int width, int height) {
+    std::size_t size = 0;
+    forEachRun(first, pitch, width, height, [&](char, std::uint64_t length) { size += runSize(length); });
+    const std::size_t start = out.size();
+    if (out.capacity() < start + size) {
+        Bytes bigger;
+        bigger.reserve(start + size);
+        prefaultFreshMemory(bigger.data(), start + size);
+        bigger.append(out);
+        out = std::move(bigger);
+    }
+    out.resize(start + size);
+    char* at = out.data() + start;
+    forEachRun(first, pitch, width, height, [&](char value, std::uint64_t length) { at = putRun(at, value, length); });
+}
 
 void putHeader(Bytes& out, int width, int height, std::size_t placements) {
     out += regionMagic;
@@ -122,12 +140,9 @@ Bytes encodeRegion(const CompiledLevel& level, const OverlayRect& rect) {
     putHeader(out, rect.width, rect.height, count);
     for (const Placement& placement : level.placements)
         if (standsIn(placement, rect)) putPlacement(out, placement, rect.x, rect.y);
-    RunWriter runs{out};
-    for (int row = rect.y; row < rect.y + rect.height; ++row)
-        runs.addRow(
-            level.attributes.data() + static_cast<std::size_t>(row) * level.width + static_cast<std::size_t>(rect.x),
-            rect.width);
-    runs.flush();
+    putRuns(out,
+            level.attributes.data() + static_cast<std::size_t>(rect.y) * level.width + static_cast<std::size_t>(rect.x),
+            level.width, rect.width, rect.height);
     return out;
 }
 
@@ -135,11 +150,7 @@ Bytes encodeBlock(const RegionBlock& block) {
     Bytes out;
     putHeader(out, block.width, block.height, block.placements.size());
     for (const Placement& placement : block.placements) putPlacement(out, placement, 0, 0);
-    RunWriter runs{out};
-    for (int row = 0; row < block.height; ++row)
-        runs.addRow(block.cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(block.width),
-                    block.width);
-    runs.flush();
+    putRuns(out, block.cells.data(), static_cast<std::size_t>(block.width), block.width, block.height);
     return out;
 }
 
