@@ -42,6 +42,21 @@ TEST(RegionClipboard, ARegionComesBackAsItsBlock) {
     EXPECT_EQ(encodeBlock(*block), bytes);
 }
 
+// Every run one cell long: the bytes outgrow any first guess at their size many times over.
+TEST(RegionClipboard, AMapOfSingleCellRunsComesBackWhole) {
+    CompiledLevel level;
+    level.width = 300;
+    level.height = 201;
+    for (int i = 0; i < level.width * level.height; ++i) level.attributes += static_cast<char>(i % 2 == 0 ? 3 : 4);
+    const OverlayRect whole{0, 0, level.width, level.height};
+    const Bytes bytes = encodeRegion(level, whole);
+    EXPECT_EQ(bytes.size(), regionHeaderSize + 2 * level.attributes.size());
+    const auto block = decodeRegion(bytes);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(*block, copyBlock(level, whole));
+    EXPECT_EQ(encodeBlock(*block), bytes);
+}
+
 // Memory lent by an earlier block, bigger or smaller and holding other cells, changes nothing read.
 TEST(RegionClipboard, LentMemoryReadsTheSame) {
     const CompiledLevel level = sampleLevel();

@@ -1,5 +1,6 @@
 #include "editing/region-clipboard.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -38,12 +39,8 @@ void forEachRun(const char* first, std::size_t pitch, int width, int height, Tak
     if (length != 0) take(value, length);
 }
 
-// A run's bytes: its index, then its length in seven-bit digits, lowest first.
-std::size_t runSize(std::uint64_t length) {
-    std::size_t digits = 1;
-    for (; length >= 0x80; length >>= 7) ++digits;
-    return 1 + digits;
-}
+// The most bytes one run takes: its index, then its length in seven-bit digits, lowest first.
+constexpr std::size_t largestRun = 1 + 10;
 
 char* putRun(char* at, char value, std::uint64_t length) {
     *at++ = value;
@@ -52,22 +49,30 @@ char* putRun(char* at, char value, std::uint64_t length) {
     return at;
 }
 
-// The runs of a rectangle appended to `out`. Their size is counted first, so that the memory is asked
-// for once and faulted in at once: growing it as the runs come would touch every new page twice.
+// Room for at least `size` bytes in `out`, its first `used` kept. Fresh memory is faulted in at once,
+// a call for all its pages rather than a trap for each.
+void makeRoom(Bytes& out, std::size_t used, std::size_t size) {
+    if (out.size() >= size) return;
+    const std::size_t room = std::max(size, 2 * out.size());
+    Bytes bigger;
+    bigger.reserve(room);
+    prefaultFreshMemory(bigger.data(), room);
+    bigger.append(out.data(), used);
+    bigger.resize(room);
+    out = std::move(bigger);
+}
+
+// The runs of a rectangle appended to `out`, in one pass: most maps' runs take a small part of their
+// cells' size, which is where the room starts.
 void putRuns(Bytes& out, const char* first, std::size_t pitch, int width, int height) {
-    std::size_t size = 0;
-    forEachRun(first, pitch, width, height, [&](char, std::uint64_t length) { size += runSize(length); });
-    const std::size_t start = out.size();
-    if (out.capacity() < start + size) {
-        Bytes bigger;
-        bigger.reserve(start + size);
-        prefaultFreshMemory(bigger.data(), start + size);
-        bigger.append(out);
-        out = std::move(bigger);
-    }
-    out.resize(start + size);
-    char* at = out.data() + start;
-    forEachRun(first, pitch, width, height, [&](char value, std::uint64_t length) { at = putRun(at, value, length); });
+    std::size_t used = out.size();
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    makeRoom(out, used, used + std::max<std::size_t>(cells / 32, 4096));
+    forEachRun(first, pitch, width, height, [&](char value, std::uint64_t length) {
+        makeRoom(out, used, used + largestRun);
+        used = static_cast<std::size_t>(putRun(out.data() + used, value, length) - out.data());
+    });
+    out.resize(used);
 }
 
 void putHeader(Bytes& out, int width, int height, std::size_t placements) {
