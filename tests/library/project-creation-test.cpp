@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -293,17 +292,9 @@ TEST(ProjectCreation, OfRacingCreationsOfOneProjectExactlyOneSucceeds) {
         const fs::path project = dir / "castle.videvodo.json";
         const fs::path attributes = dir / "castle-attributes.tga";
         std::vector<std::string> errors(6);
-        {
-            std::latch start(static_cast<std::ptrdiff_t>(errors.size()));
-            std::vector<std::thread> racers;
-            for (std::size_t i = 0; i < errors.size(); ++i)
-                racers.emplace_back([&, i] {
-                    start.arrive_and_wait();
-                    errors[i] =
-                        errorOf([&] { createGgProject(project, static_cast<std::uint16_t>(40 + i), 30, "the earth"); });
-                });
-            for (std::thread& racer : racers) racer.join();
-        }
+        test::race(errors.size(), [&](std::size_t i) {
+            errors[i] = errorOf([&] { createGgProject(project, static_cast<std::uint16_t>(40 + i), 30, "the earth"); });
+        });
         std::size_t successes = 0;
         for (const std::string& error : errors) {
             if (error == "succeeded") {

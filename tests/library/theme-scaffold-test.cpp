@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <latch>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test-support.hpp"
@@ -102,16 +100,8 @@ TEST(ThemeScaffold, OfRacingCreationsOfOneThemeExactlyOneMakesIt) {
     for (int round = 0; round < 20; ++round) {
         TempDir dir;
         std::vector<char> existed(6, false);
-        {
-            std::latch start(static_cast<std::ptrdiff_t>(existed.size()));
-            std::vector<std::thread> racers;
-            for (std::size_t i = 0; i < existed.size(); ++i)
-                racers.emplace_back([&, i] {
-                    start.arrive_and_wait();
-                    existed[i] = createThemeScaffold(dir / "ggstuff", "winter").alreadyExisted;
-                });
-            for (std::thread& racer : racers) racer.join();
-        }
+        test::race(existed.size(),
+                   [&](std::size_t i) { existed[i] = createThemeScaffold(dir / "ggstuff", "winter").alreadyExisted; });
         EXPECT_EQ(std::count(existed.begin(), existed.end(), false), 1);
         EXPECT_EQ(test::readFile(dir / "ggstuff/winter/info.txt"), themeTemplate());
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ggstuff/winter"), fs::directory_iterator()), 1);

@@ -8,10 +8,14 @@
 #include <sys/resource.h>
 #endif
 
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace zam::test {
 
@@ -111,6 +115,27 @@ Bytes encodeBmp(int width, int height) {
         }
     }
     return bytes;
+}
+
+void race(std::size_t count, const std::function<void(std::size_t)>& racer) {
+    // A mutex and a condition rather than std::latch, whose wait can miss its wake-up in the MinGW
+    // build's standard library and hang the test.
+    std::mutex mutex;
+    std::condition_variable allThere;
+    std::size_t waiting = count;
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            {
+                std::unique_lock lock(mutex);
+                if (--waiting == 0)
+                    allThere.notify_all();
+                else
+                    allThere.wait(lock, [&] { return waiting == 0; });
+            }
+            racer(i);
+        });
+    for (std::thread& thread : threads) thread.join();
 }
 
 std::string errorOf(const std::function<void()>& action) {

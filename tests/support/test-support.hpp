@@ -45,6 +45,10 @@ DecodedPng decodePng(std::string_view bytes);
 // A 24-bit BMP of width x height pixels in which pixel (x, y) is (red, green, blue) = (x, y, 7).
 Bytes encodeBmp(int width, int height);
 
+// Runs `racer(i)` for every i below `count`, each on a thread of its own, all let go at once once every
+// thread has started, and waits for them all.
+void race(std::size_t count, const std::function<void(std::size_t)>& racer);
+
 // The failure text of an action, or "succeeded".
 std::string errorOf(const std::function<void()>& action);
 
