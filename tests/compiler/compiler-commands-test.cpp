@@ -15,6 +15,8 @@
 namespace zam {
 namespace {
 
+using test::placed;
+
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -27,10 +29,6 @@ Outcome run(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int exitCode = runCompiler(arguments, out, err);
     return {exitCode, out.str(), err.str()};
-}
-
-Placement place(PlacementKind kind, int x, int y, std::array<std::uint8_t, 5> values = {}) {
-    return {x, y, static_cast<std::uint8_t>(kind), values};
 }
 
 // A GG project on disk whose attribute image paints `placements` on a 6 x 4 map of normal land.
@@ -204,12 +202,12 @@ TEST(ValidateCommand, PrintsBothPhases) {
     };
     const std::vector<Case> cases = {
         {"clean",
-         {place(PlacementKind::StartingPlace, 1, 1)},
+         {placed(PlacementKind::StartingPlace, 1, 1)},
          {},
          [](const test::TempDir&) { return std::string("valid\nvalid\n"); },
          0},
         {"warning in the first phase",
-         {place(PlacementKind::StartingPlace, 1, 1)},
+         {placed(PlacementKind::StartingPlace, 1, 1)},
          [](LevelProject& p) { p.parallaxPath = p.projectPath.parent_path() / "unused.jpg"; },
          [](const test::TempDir&) {
              return std::string("warning: Parallax asset is set but parallax is disabled\nvalid\n");
@@ -235,7 +233,7 @@ TEST(ValidateCommand, PrintsBothPhases) {
          },
          1},
         {"errors in the second phase",
-         {place(PlacementKind::Teleport, 2, 1, {2, 0, 8, 0, 0})},
+         {placed(PlacementKind::Teleport, 2, 1, {2, 0, 8, 0, 0})},
          {},
          [](const test::TempDir&) {
              return std::string(
@@ -268,7 +266,7 @@ TEST(ValidateCommand, MissingAttributeImageIsAFindingNotAFailure) {
 TEST(BuildCommand, WritesTheLevelAndReportsIt) {
     const test::TempDir dir;
     const fs::path project =
-        writeGgProject(dir, {place(PlacementKind::StartingPlace, 1, 1), place(PlacementKind::Turret, 4, 2)});
+        writeGgProject(dir, {placed(PlacementKind::StartingPlace, 1, 1), placed(PlacementKind::Turret, 4, 2)});
     const std::string output = (dir / "out" / "castle.lev").string();
     const Outcome result = run({"build", project.string(), output});
     EXPECT_EQ(result.out, "built " + output + " (6x4, 2 placements)\n");
@@ -282,7 +280,7 @@ TEST(BuildCommand, ValidationErrorWritesNothing) {
     const test::TempDir dir;
     std::vector<Placement> gates;
     for (int x = 0; x < 6; ++x)
-        for (int y = 0; y < 2; ++y) gates.push_back(place(PlacementKind::Gate, x, y, {0, 1, 0, 0, 0}));
+        for (int y = 0; y < 2; ++y) gates.push_back(placed(PlacementKind::Gate, x, y, {0, 1, 0, 0, 0}));
     const fs::path project = writeGgProject(dir, gates);
     const fs::path output = dir / "castle.lev";
     const Outcome result = run({"build", project.string(), output.string()});
@@ -319,7 +317,7 @@ TEST(NewCommand, CreatesANormalProjectAndBuildsIt) {
 TEST(ImportCommand, TurnsALevelIntoAProjectAndBuildsIt) {
     const test::TempDir dir;
     CompiledLevel level = test::ggLevel(5, 3);
-    level.placements.push_back(place(PlacementKind::StartingPlace, 2, 2, {1, 0, 0, 0, 0}));
+    level.placements.push_back(placed(PlacementKind::StartingPlace, 2, 2, {1, 0, 0, 0, 0}));
     const std::string levelPath = (dir / "castle.lev").string();
     writeLevel(level, levelPath);
     const fs::path project = dir / "out" / "castle.videvodo.json";

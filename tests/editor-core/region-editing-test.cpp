@@ -13,24 +13,18 @@
 #include "input-events.hpp"
 #include "interface/event-routing.hpp"
 #include "placement-slots.hpp"
+#include "test-support.hpp"
 
 namespace zam {
 namespace {
+
+using test::placed;
 
 using test::cellOf;
 using test::screenOf;
 using test::tallOutput;
 
 std::string statusOf(const EditorCore& core) { return core.title.substr(core.title.rfind(" px - ") + 6); }
-
-Placement placed(PlacementKind kind, int x, int y, std::array<std::uint8_t, 5> values = {}) {
-    Placement placement;
-    placement.kind = static_cast<std::uint8_t>(kind);
-    placement.x = x;
-    placement.y = y;
-    placement.values = values;
-    return placement;
-}
 
 // A 20 x 16 level whose cell (x, y) holds (x + y) % 30 + 1, with a turret at (3, 4) and a gate at (15, 12),
 // saved as it is.

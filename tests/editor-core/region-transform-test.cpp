@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "attribute-palette.hpp"
+#include "test-support.hpp"
 
 namespace zam {
 namespace {
+
+using test::placed;
 
 constexpr std::array turns{RegionTurn::FlipLeftRight, RegionTurn::FlipTopBottom, RegionTurn::QuarterClockwise};
 
@@ -61,15 +64,6 @@ TEST(RegionTransform, DirectionsTurnReadFromTheRightClockwise) {
             EXPECT_EQ(turnedGateFacing(static_cast<std::uint8_t>(row.value), turns[t]), row.under[t])
                 << "gate " << row.value << " turn " << t;
     }
-}
-
-Placement placed(PlacementKind kind, int x, int y, std::array<std::uint8_t, 5> values) {
-    Placement placement;
-    placement.kind = static_cast<std::uint8_t>(kind);
-    placement.x = x;
-    placement.y = y;
-    placement.values = values;
-    return placement;
 }
 
 TEST(RegionTransform, PlacementsMoveAndTurnWithTheBlock) {

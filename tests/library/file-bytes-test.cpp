@@ -55,23 +55,6 @@ struct FifoReader {
     std::thread thread;
 };
 
-// Writes `bytes` into the FIFO at `path` on another thread; a reader that stops early is no failure.
-struct FifoWriter {
-    FifoWriter(const fs::path& path, Bytes bytes)
-        : thread([path, bytes = std::move(bytes)] {
-              const int fd = ::open(path.c_str(), O_WRONLY);
-              if (fd < 0) return;
-              for (std::string_view rest = bytes; !rest.empty();) {
-                  const ssize_t written = ::write(fd, rest.data(), rest.size());
-                  if (written <= 0) break;
-                  rest.remove_prefix(static_cast<std::size_t>(written));
-              }
-              ::close(fd);
-          }) {}
-    ~FifoWriter() { thread.join(); }
-
-    std::thread thread;
-};
 #endif
 
 // A producer handing out `pieces` in turn, then the empty piece.
@@ -452,14 +435,14 @@ TEST(FileBytes, PipesAreReadToTheirEndWithinTheBound) {
 #endif
     const Bytes large(300000, 'z');
     {
-        FifoWriter writer(fifo, large);
+        test::FifoWriter writer(fifo, large);
         EXPECT_EQ(readFileBytes(fifo, large.size()), large);
     }
     {
         // One byte past the bound is refused rather than read on.
         const auto previous = std::signal(SIGPIPE, SIG_IGN);
         {
-            FifoWriter writer(fifo, large);
+            test::FifoWriter writer(fifo, large);
             EXPECT_EQ(test::errorOf([&] { readFileBytes(fifo, large.size() - 1); }), "Could not read " + fifo.string());
         }
         std::signal(SIGPIPE, previous);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include <nlohmann/json.hpp>
@@ -11,7 +9,6 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "attribute-image.hpp"
@@ -200,29 +197,6 @@ TEST(ProjectCreation, ALinkLeadingNowhereCountsAsSomethingThere) {
 #endif
 }
 
-#ifndef _WIN32
-// Feeds `bytes` into the FIFO at `fifo` once the creation opened it for reading, which it does only
-// after its existence checks of the files named in the case; `appear` runs in between, so what it
-// makes appears after the check and before the write.
-struct FifoFeed {
-    FifoFeed(const fs::path& fifo, Bytes bytes, std::function<void()> appear)
-        : thread([fifo, bytes = std::move(bytes), appear = std::move(appear)] {
-              const int fd = ::open(fifo.c_str(), O_WRONLY);
-              if (fd < 0) return;
-              appear();
-              for (std::string_view rest = bytes; !rest.empty();) {
-                  const ssize_t written = ::write(fd, rest.data(), rest.size());
-                  if (written <= 0) break;
-                  rest.remove_prefix(static_cast<std::size_t>(written));
-              }
-              ::close(fd);
-          }) {}
-    ~FifoFeed() { thread.join(); }
-
-    std::thread thread;
-};
-#endif
-
 // A file that appears after its existence check, while an input is still being read, is kept and
 // named with the check's own message; the files written before it stay, as after any later failure.
 TEST(ProjectCreation, AFileThatAppearsAfterItsCheckIsKeptAndNamed) {
@@ -274,7 +248,8 @@ TEST(ProjectCreation, AFileThatAppearsAfterItsCheckIsKeptAndNamed) {
         const fs::path appearing = dir / c.appears;
         std::string error;
         {
-            FifoFeed feed(fifo, input, [&] { test::writeFile(appearing, "theirs"); });
+            // What appears is made after the creation's existence checks, which come before it opens the FIFO.
+            test::FifoWriter feed(fifo, input, [&] { test::writeFile(appearing, "theirs"); });
             error = errorOf([&] { c.create(dir.path); });
         }
         EXPECT_EQ(error, c.message + appearing.string());

@@ -10,6 +10,8 @@
 namespace zam {
 namespace {
 
+using test::placed;
+
 using Messages = std::vector<std::string>;
 
 Messages messagesOf(const Diagnostics& findings) {
@@ -18,14 +20,10 @@ Messages messagesOf(const Diagnostics& findings) {
     return messages;
 }
 
-Placement place(PlacementKind kind, int x, int y, std::array<std::uint8_t, 5> values = {}) {
-    return {x, y, static_cast<std::uint8_t>(kind), values};
-}
-
 // A 20 x 10 GG level with one starting place: free of findings, so each case shows only its own.
 CompiledLevel cleanLevel() {
     CompiledLevel level = test::ggLevel(20, 10);
-    level.placements.push_back(place(PlacementKind::StartingPlace, 0, 0));
+    level.placements.push_back(placed(PlacementKind::StartingPlace, 0, 0));
     return level;
 }
 
@@ -165,14 +163,16 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
          [](CompiledLevel& l) {
              l.width = l.height = 64;
              l.attributes.assign(64 * 64, '\1');
-             for (int i = 1; i < 1025; ++i) l.placements.push_back(place(PlacementKind::StartingPlace, i % 64, i / 64));
+             for (int i = 1; i < 1025; ++i)
+                 l.placements.push_back(placed(PlacementKind::StartingPlace, i % 64, i / 64));
          },
          {"Level contains more than 1024 placements"}},
         {"1024 placements",
          [](CompiledLevel& l) {
              l.width = l.height = 64;
              l.attributes.assign(64 * 64, '\1');
-             for (int i = 1; i < 1024; ++i) l.placements.push_back(place(PlacementKind::StartingPlace, i % 64, i / 64));
+             for (int i = 1; i < 1024; ++i)
+                 l.placements.push_back(placed(PlacementKind::StartingPlace, i % 64, i / 64));
          },
          {}},
         {"normal level without visual",
@@ -200,62 +200,62 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
          {"Parallax config and payload disagree", "Custom parallax in GG levels is intentionally unsupported"}},
         {"placement at x = width, with a bad kind",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Turret, 20, 0, {9, 99, 9, 99, 0}));
+             l.placements.push_back(placed(PlacementKind::Turret, 20, 0, {9, 99, 9, 99, 0}));
              l.placements.push_back({0, 0, 9, {}});
          },
          {"Placement lies outside the attribute map", "Multiple placements overlap at (0, 0)",
           "Placement has an unknown runtime type"}},
         {"negative and too low coordinates",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::StartingPlace, -1, 0));
-             l.placements.push_back(place(PlacementKind::StartingPlace, 0, -1));
-             l.placements.push_back(place(PlacementKind::StartingPlace, 0, 10));
-             l.placements.push_back(place(PlacementKind::StartingPlace, 19, 9));
+             l.placements.push_back(placed(PlacementKind::StartingPlace, -1, 0));
+             l.placements.push_back(placed(PlacementKind::StartingPlace, 0, -1));
+             l.placements.push_back(placed(PlacementKind::StartingPlace, 0, 10));
+             l.placements.push_back(placed(PlacementKind::StartingPlace, 19, 9));
          },
          {"Placement lies outside the attribute map", "Placement lies outside the attribute map",
           "Placement lies outside the attribute map"}},
         {"three placements on one cell",
          [](CompiledLevel& l) {
-             for (int i = 0; i < 3; ++i) l.placements.push_back(place(PlacementKind::Turret, 10, 4));
+             for (int i = 0; i < 3; ++i) l.placements.push_back(placed(PlacementKind::Turret, 10, 4));
          },
          {"Multiple placements overlap at (10, 4)", "Multiple placements overlap at (10, 4)"}},
         {"turret limits",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Turret, 1, 0, {6, 15, 3, 32, 255}));
-             l.placements.push_back(place(PlacementKind::Turret, 2, 0, {0, 0, 0, 33, 0}));
-             l.placements.push_back(place(PlacementKind::Turret, 3, 0, {7, 0, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Turret, 4, 0, {0, 16, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Turret, 5, 0, {0, 0, 4, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Turret, 1, 0, {6, 15, 3, 32, 255}));
+             l.placements.push_back(placed(PlacementKind::Turret, 2, 0, {0, 0, 0, 33, 0}));
+             l.placements.push_back(placed(PlacementKind::Turret, 3, 0, {7, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Turret, 4, 0, {0, 16, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Turret, 5, 0, {0, 0, 4, 0, 0}));
          },
          Messages(4, "Turret placement has an out-of-range style, armor, team, or direction")},
         {"gate limits",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Gate, 1, 0, {4, 1, 3, 3, 1}));
-             l.placements.push_back(place(PlacementKind::Gate, 2, 0, {5, 0, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Gate, 3, 0, {0, 2, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Gate, 4, 0, {0, 0, 4, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Gate, 5, 0, {0, 0, 0, 4, 0}));
-             l.placements.push_back(place(PlacementKind::Gate, 6, 0, {0, 0, 0, 0, 2}));
+             l.placements.push_back(placed(PlacementKind::Gate, 1, 0, {4, 1, 3, 3, 1}));
+             l.placements.push_back(placed(PlacementKind::Gate, 2, 0, {5, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Gate, 3, 0, {0, 2, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Gate, 4, 0, {0, 0, 4, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Gate, 5, 0, {0, 0, 0, 4, 0}));
+             l.placements.push_back(placed(PlacementKind::Gate, 6, 0, {0, 0, 0, 0, 2}));
          },
          Messages(5, "Gate placement has an out-of-range style, pair, team, facing, or mirror value")},
         {"object limits",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Object, 1, 0, {0, 7, 3, 3, 255}));
-             l.placements.push_back(place(PlacementKind::Object, 2, 0, {0, 8, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 3, 0, {0, 0, 4, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 4, 0, {0, 0, 0, 4, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 5, 0, {1, 255, 255, 255, 255}));
-             l.placements.push_back(place(PlacementKind::Object, 6, 0, {2, 7, 255, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 7, 0, {2, 8, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 8, 0, {3, 3, 255, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 9, 0, {3, 4, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Object, 10, 0, {4, 255, 255, 255, 255}));
-             l.placements.push_back(place(PlacementKind::Object, 11, 0, {5, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 1, 0, {0, 7, 3, 3, 255}));
+             l.placements.push_back(placed(PlacementKind::Object, 2, 0, {0, 8, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 3, 0, {0, 0, 4, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 4, 0, {0, 0, 0, 4, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 5, 0, {1, 255, 255, 255, 255}));
+             l.placements.push_back(placed(PlacementKind::Object, 6, 0, {2, 7, 255, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 7, 0, {2, 8, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 8, 0, {3, 3, 255, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 9, 0, {3, 4, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Object, 10, 0, {4, 255, 255, 255, 255}));
+             l.placements.push_back(placed(PlacementKind::Object, 11, 0, {5, 0, 0, 0, 0}));
          },
          Messages(6, "Object placement has an out-of-range type-specific value")},
         {"starting place team 4",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::StartingPlace, 1, 0, {4, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::StartingPlace, 1, 0, {4, 0, 0, 0, 0}));
          },
          {"Starting place has an invalid team"}},
         {"unknown kind",
@@ -265,61 +265,61 @@ TEST(ValidateLevel, ReportsEveryBrokenLimitInCheckOrder) {
          {"Placement has an unknown runtime type"}},
         {"nine linked gates",
          [](CompiledLevel& l) {
-             for (int i = 1; i <= 9; ++i) l.placements.push_back(place(PlacementKind::Gate, i, 0, {0, 1, 0, 0, 0}));
+             for (int i = 1; i <= 9; ++i) l.placements.push_back(placed(PlacementKind::Gate, i, 0, {0, 1, 0, 0, 0}));
          },
          {"Gates create 18 wall segments, but the runtime limit is 16"}},
         {"eight linked gates",
          [](CompiledLevel& l) {
-             for (int i = 1; i <= 8; ++i) l.placements.push_back(place(PlacementKind::Gate, i, 0, {0, 1, 0, 0, 0}));
+             for (int i = 1; i <= 8; ++i) l.placements.push_back(placed(PlacementKind::Gate, i, 0, {0, 1, 0, 0, 0}));
          },
          {}},
         {"an invalid linked gate still counts two, an outside one nothing",
          [](CompiledLevel& l) {
-             for (int i = 1; i <= 8; ++i) l.placements.push_back(place(PlacementKind::Gate, i, 0, {0, 1, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Gate, 30, 0, {0, 1, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Gate, 9, 0, {0, 7, 0, 9, 0}));
+             for (int i = 1; i <= 8; ++i) l.placements.push_back(placed(PlacementKind::Gate, i, 0, {0, 1, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Gate, 30, 0, {0, 1, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Gate, 9, 0, {0, 7, 0, 9, 0}));
          },
          {"Placement lies outside the attribute map",
           "Gate placement has an out-of-range style, pair, team, facing, or mirror value",
           "Gates create 18 wall segments, but the runtime limit is 16"}},
         {"seventeen single gates",
          [](CompiledLevel& l) {
-             for (int i = 1; i <= 17; ++i) l.placements.push_back(place(PlacementKind::Gate, i, 0));
+             for (int i = 1; i <= 17; ++i) l.placements.push_back(placed(PlacementKind::Gate, i, 0));
          },
          {"Gates create 17 wall segments, but the runtime limit is 16"}},
         {"two teleports numbered 0",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {0, 0, 0, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Teleport, 2, 0, {0, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 1, 0, {0, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 2, 0, {0, 0, 0, 0, 0}));
          },
          {"Teleport number 1 is used more than once"}},
         {"teleport targeting a missing number",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {2, 0, 8, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 1, 0, {2, 0, 8, 0, 0}));
          },
          {"Teleport 3 targets missing teleport 9"}},
         {"teleport targeting itself",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {63, 3, 63, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 1, 0, {63, 3, 63, 0, 0}));
          },
          {}},
         {"a target defined later in the list counts",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {0, 0, 1, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Teleport, 2, 0, {1, 0, 0, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 1, 0, {0, 0, 1, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 2, 0, {1, 0, 0, 0, 0}));
          },
          {}},
         {"teleport number or team out of range",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {64, 0, 64, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Teleport, 2, 0, {5, 4, 255, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 1, 0, {64, 0, 64, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 2, 0, {5, 4, 255, 0, 0}));
          },
          {"Teleport has an invalid number or team", "Teleport has an invalid number or team",
           "Teleport 65 targets missing teleport 65", "Teleport 6 targets missing teleport 256"}},
         {"teleport outside the map marks nothing and is still checked",
          [](CompiledLevel& l) {
-             l.placements.push_back(place(PlacementKind::Teleport, 25, 0, {4, 0, 4, 0, 0}));
-             l.placements.push_back(place(PlacementKind::Teleport, 1, 0, {5, 0, 4, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 25, 0, {4, 0, 4, 0, 0}));
+             l.placements.push_back(placed(PlacementKind::Teleport, 1, 0, {5, 0, 4, 0, 0}));
          },
          {"Placement lies outside the attribute map", "Teleport 5 targets missing teleport 5",
           "Teleport 6 targets missing teleport 5"}},
@@ -341,8 +341,8 @@ TEST(ValidateLevel, DefaultLevelGivesTwoErrorsAndTheStartingPlaceWarning) {
 TEST(ValidateLevel, ConfigFindingsComeFirstAndTheWarningLast) {
     CompiledLevel level = test::ggLevel(4, 4);
     level.config.maker = std::string(128, 'm');
-    level.placements.push_back(place(PlacementKind::Teleport, 9, 9, {0, 0, 3, 0, 0}));
-    level.placements.push_back(place(PlacementKind::Turret, 1, 1, {0, 0, 0, 40, 0}));
+    level.placements.push_back(placed(PlacementKind::Teleport, 9, 9, {0, 0, 3, 0, 0}));
+    level.placements.push_back(placed(PlacementKind::Turret, 1, 1, {0, 0, 0, 40, 0}));
     const Diagnostics expected = {
         {Severity::Error, "Maker exceeds its 127 character limit"},
         {Severity::Error, "Placement lies outside the attribute map"},
@@ -355,7 +355,7 @@ TEST(ValidateLevel, ConfigFindingsComeFirstAndTheWarningLast) {
 
 TEST(ValidateLevel, StartingPlaceOutsideTheMapStillCountsAsAuthored) {
     CompiledLevel level = test::ggLevel(4, 4);
-    level.placements.push_back(place(PlacementKind::StartingPlace, 4, 0));
+    level.placements.push_back(placed(PlacementKind::StartingPlace, 4, 0));
     EXPECT_EQ(messagesOf(validateLevel(level)), Messages{"Placement lies outside the attribute map"});
 }
 

@@ -5,7 +5,9 @@
 #include <stb_image_write.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <condition_variable>
@@ -167,6 +169,23 @@ std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<
 }
 #endif
 
+#ifndef _WIN32
+FifoWriter::FifoWriter(const std::filesystem::path& path, Bytes bytes, std::function<void()> opened)
+    : thread([path, bytes = std::move(bytes), opened = std::move(opened)] {
+          const int fd = ::open(path.c_str(), O_WRONLY);
+          if (fd < 0) return;
+          if (opened) opened();
+          for (std::string_view rest = bytes; !rest.empty();) {
+              const ssize_t written = ::write(fd, rest.data(), rest.size());
+              if (written <= 0) break;
+              rest.remove_prefix(static_cast<std::size_t>(written));
+          }
+          ::close(fd);
+      }) {}
+
+FifoWriter::~FifoWriter() { thread.join(); }
+#endif
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -193,6 +212,10 @@ std::uint32_t getU32(std::string_view bytes, std::size_t offset) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
     return value;
+}
+
+Placement placed(PlacementKind kind, int x, int y, std::array<std::uint8_t, 5> values) {
+    return {x, y, static_cast<std::uint8_t>(kind), values};
 }
 
 CompiledLevel ggLevel(std::uint16_t width, std::uint16_t height, std::uint8_t index) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "level-model.hpp"
 
@@ -56,12 +58,28 @@ std::string errorOf(const std::function<void()>& action);
 // Windows.
 std::string errorUnderFileSizeLimit(std::uint64_t maxBytes, const std::function<void()>& action);
 
+#ifndef _WIN32
+// Writes `bytes` into the FIFO at `path` on another thread, once a reader has opened it; `opened` runs
+// in between. A reader that stops early is no failure. The destructor waits for the thread.
+struct FifoWriter {
+    FifoWriter(const std::filesystem::path& path, Bytes bytes, std::function<void()> opened = {});
+    ~FifoWriter();
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+    std::thread thread;
+};
+#endif
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 Bytes readFile(const std::filesystem::path& path);
 
 void putU16(Bytes& bytes, std::size_t offset, std::uint16_t value);
 void putU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 std::uint32_t getU32(std::string_view bytes, std::size_t offset);
+
+// A placement of `kind` at (x, y) with the given slot values.
+Placement placed(PlacementKind kind, int x, int y, std::array<std::uint8_t, 5> values = {});
 
 // A GG level of the given size, filled with `index`, defaults elsewhere.
 CompiledLevel ggLevel(std::uint16_t width, std::uint16_t height, std::uint8_t index = 1);
