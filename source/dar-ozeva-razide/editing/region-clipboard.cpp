@@ -49,16 +49,12 @@ char* putRun(char* at, char value, std::uint64_t length) {
     return at;
 }
 
-// Room for at least `size` bytes in `out`, its first `used` kept. Fresh memory is faulted in at once,
+// Room for at least `size` bytes in `out`, its first `used` kept. The new memory is faulted in at once,
 // a call for all its pages rather than a trap for each.
 void makeRoom(Bytes& out, std::size_t used, std::size_t size) {
     if (out.size() >= size) return;
-    const std::size_t room = std::max(size, 2 * out.size());
-    Bytes bigger;
-    bigger.reserve(room);
-    prefaultFreshMemory(bigger.data(), room);
-    bigger.append(out.data(), used);
-    bigger.resize(room);
+    Bytes bigger = prefaultedBytes(std::max(size, 2 * out.size()));
+    std::memcpy(bigger.data(), out.data(), used);
     out = std::move(bigger);
 }
 
@@ -189,11 +185,7 @@ std::optional<RegionBlock> decodeRegion(std::string_view bytes, Bytes reuse) {
     }
     if (in.has(1)) return std::nullopt;
     block.cells = std::move(reuse);
-    if (block.cells.capacity() < cells) {
-        block.cells = Bytes();
-        block.cells.reserve(cells);
-        prefaultFreshMemory(block.cells.data(), cells);
-    }
+    if (block.cells.capacity() < cells) block.cells = prefaultedBytes(cells);
     block.cells.resize(cells);
     in.at = runsStart;
     char* cell = block.cells.data();

@@ -399,12 +399,8 @@ void turnBlock(RegionBlock& block, RegionTurn turn, Bytes& scratch) {
         case RegionTurn::FlipLeftRight: flipRowsLeftRight(block); break;
         case RegionTurn::FlipTopBottom: flipRowsTopBottom(block); break;
         case RegionTurn::QuarterClockwise:
-            if (scratch.capacity() < block.cells.size()) {
-                // Huge pages where the system offers them: the turn's columns of cells touch a page each.
-                scratch = Bytes();
-                scratch.reserve(block.cells.size());
-                prefaultFreshMemory(scratch.data(), block.cells.size());
-            }
+            // Huge pages where the system offers them: the turn's columns of cells touch a page each.
+            if (scratch.capacity() < block.cells.size()) scratch = prefaultedBytes(block.cells.size());
             scratch.resize(block.cells.size());
             turnCellsClockwise(block, scratch);
             std::swap(block.cells, scratch);
