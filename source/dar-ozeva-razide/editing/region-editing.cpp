@@ -53,6 +53,14 @@ void setCells(EditorCore& core, const OverlayRect& rect, std::uint8_t index) {
     markOverlayCells(core.overlay, rect);
 }
 
+// Within an edit: the rectangle's cells become "Transparent" and its placements go.
+void clearRect(EditorCore& core, const OverlayRect& rect) {
+    setCells(core, rect, 0);
+    std::erase_if(core.document.level.placements,
+                  [&](const Placement& placement) { return standsIn(placement, rect); });
+    forgetPlacementIndices(core);
+}
+
 // Within an edit: the target (the block at `at`, clipped to the map) takes the block's cells.
 void writeCells(EditorCore& core, const RegionBlock& block, MapCell at, const OverlayRect& target) {
     if (target.empty()) return;
@@ -83,16 +91,12 @@ OverlayRect targetOf(const EditorCore& core, const RegionBlock& block, MapCell a
 // The selection's cells become "Transparent" and its placements go, as one step titled
 // "<done> W x H cells, N placements".
 void eraseRect(EditorCore& core, const OverlayRect& rect, std::string_view done) {
-    auto& placements = core.document.level.placements;
     const std::string status =
-        std::string(done) + " " + regionSummary(rect.width, rect.height, placementsIn(placements, rect));
+        std::string(done) + " " +
+        regionSummary(rect.width, rect.height, placementsIn(core.document.level.placements, rect));
     EditStep step;
     step.status = status;
-    editDocument(core, step, [&] {
-        setCells(core, rect, 0);
-        std::erase_if(placements, [&](const Placement& placement) { return standsIn(placement, rect); });
-        forgetPlacementIndices(core);
-    });
+    editDocument(core, step, [&] { clearRect(core, rect); });
 }
 
 // The floating block goes; its cells' memory stays for the next paste.
@@ -121,12 +125,7 @@ void liftSelection(EditorCore& core, MapCell cell) {
     EditStep step;
     step.status = status;
     // The cells it leaves show as "Transparent" while it floats; the release finishes this step.
-    editDocument(core, step, [&] {
-        setCells(core, rect, 0);
-        std::erase_if(core.document.level.placements,
-                      [&](const Placement& placement) { return standsIn(placement, rect); });
-        forgetPlacementIndices(core);
-    });
+    editDocument(core, step, [&] { clearRect(core, rect); });
     region.floating = std::move(floating);
 }
 
